@@ -1,0 +1,28 @@
+#pragma once
+
+#include "db/MySqlConnection.h"
+#include "db/SqliteConnection.h"
+
+#include <QString>
+#include <functional>
+
+// The data module: the two connections every model uses, for the program's lifetime.
+class Tdm {
+public:
+    // Creating the data module runs DataModuleCreate.
+    Tdm();
+    ~Tdm() = default;
+
+    TSqliteConnection conexao;        // the local file
+    TMySqlConnection conexao_Remota;  // the central database; opens itself on its first statement
+
+    // Creates the folders, prepares the local database, configures both connections and opens the
+    // local one. An error stops the remaining steps and goes to the global error report.
+    void DataModuleCreate();
+
+    // Where DataModuleCreate reports an error; the application installs its own report.
+    using ErrorReport = std::function<void(const QString& message)>;
+    static void SetErrorReport(ErrorReport report);
+};
+
+extern Tdm* dm;

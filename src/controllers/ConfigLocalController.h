@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class TConfigLocalController {
+public:
+    static bool AtualizarSync(const QString& Tabela, const QDateTime& Data);
+    static QDateTime ObterSync(const QString& Tabela);
+    static bool SalvarLoginLembrado(bool Lembrar, const QString& Email, const QString& Senha);
+    static bool ObterLoginLembrado(QString& Email, QString& Senha, bool& Lembrar);
+};

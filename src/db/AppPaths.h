@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Where the device keeps its files: the executable's folder, or TARVIK_HOME when set.
+// Every returned folder path ends with a separator.
+namespace AppPaths {
+QString DataFolder();
+QString DatabaseFolder();
+QString DatabasePath();
+QString ImagesFolder();
+QString ProductImagesFolder();
+QString ClientImagesFolder();
+} // namespace AppPaths

@@ -1,0 +1,56 @@
+#include "db/DateTimeUtil.h"
+
+namespace {
+const QString kSqlFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+}
+
+QDateTime AsWallClockUtc(const QDateTime& dt)
+{
+    return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : dt;
+}
+
+QDateTime NowUtc()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
+}
+
+QDateTime ZeroDateTime()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0), Qt::UTC);
+}
+
+bool IsDateTimeSet(const QDateTime& dt)
+{
+    return dt.isValid() && dt > ZeroDateTime();
+}
+
+QString DateTimeToSql(const QDateTime& dt)
+{
+    return (dt.isValid() ? dt : ZeroDateTime()).toString(kSqlFormat);
+}
+
+QDateTime SqlToDateTime(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return ZeroDateTime();
+    // Accept the ISO "T" separator and fractional seconds that other writers may leave.
+    QString head = t.left(19);
+    head.replace(QLatin1Char('T'), QLatin1Char(' '));
+    QDateTime dt = QDateTime::fromString(head, kSqlFormat);
+    if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0, 0));
+    return dt.isValid() ? AsWallClockUtc(dt) : ZeroDateTime();
+}
+
+QDateTime VariantToDateTime(const QVariant& value)
+{
+    if (value.isNull())
+        return ZeroDateTime();
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return AsWallClockUtc(value.toDateTime());
+    if (value.metaType().id() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0, 0), Qt::UTC);
+    return SqlToDateTime(value.toString());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "db/DbConnection.h"
+
+typedef struct st_mysql MYSQL;
+
+struct MySqlSettings {
+    QString host;
+    int port = 3306;
+    QString database;
+    QString user;
+    QString password;
+    int connectTimeoutSec = 10;
+    int readTimeoutSec = 120;
+    int writeTimeoutSec = 120;
+};
+
+// Connection to the central MySQL/MariaDB database through server-side prepared statements.
+// A closed connection opens itself on the next statement; a statement that finds the server
+// gone closes the connection, so the statement after it connects again.
+class TMySqlConnection : public TDbConnection {
+public:
+    TMySqlConnection();
+    ~TMySqlConnection() override;
+
+    void setSettings(const MySqlSettings& settings);
+    MySqlSettings settings() const;
+
+    void open() override;
+    void close() override;
+    bool isConnected() const override { return m_mysql != nullptr; }
+
+    // Runs a statement through the plain text protocol, discarding any result: for DDL that
+    // prepared statements refuse (CREATE FUNCTION). Takes no parameters.
+    void execDirect(const QString& sql);
+
+protected:
+    Result run(const QString& sql, const SqlParams& params) override;
+
+private:
+    MySqlSettings m_settings;
+    MYSQL* m_mysql = nullptr;
+};

@@ -1,0 +1,148 @@
+// The local schema: every table and index, written as the script that rebuilds the file.
+#include "db/cConfigDB.h"
+
+#include <QDate>
+
+namespace {
+
+struct TableDef {
+    const char* name;
+    QStringList definitions; // column declarations, then table constraints
+};
+
+const QList<TableDef>& tables()
+{
+    static const QList<TableDef> defs = {
+        {"campos_personalizados",
+         {"id INTEGER PRIMARY KEY", "empresa_id INTEGER", "nome TEXT", "tipo TEXT", "obrigatorio INTEGER DEFAULT 0"}},
+        {"checklist_itens",
+         {"id INTEGER PRIMARY KEY", "modelo_id INTEGER", "descricao TEXT", "obrigatorio INTEGER DEFAULT 0",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "FOREIGN KEY (modelo_id) REFERENCES checklist_modelo (id)"}},
+        {"checklist_modelo",
+         {"id INTEGER PRIMARY KEY", "empresa_id INTEGER", "nome TEXT", "ativo INTEGER DEFAULT 1",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP"}},
+        {"checklist_resposta",
+         {"id INTEGER PRIMARY KEY", "ordem_uuid VARCHAR (80) NOT NULL", "item_id INTEGER NOT NULL", "resposta TEXT",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "FOREIGN KEY (ordem_uuid) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE",
+          "FOREIGN KEY (item_id) REFERENCES checklist_itens (id) ON DELETE CASCADE ON UPDATE CASCADE"}},
+        {"clientes",
+         {"empresa_id INTEGER", "cliente_id INTEGER", "cliente_uuid VARCHAR (80) UNIQUE", "Razao TEXT",
+          "Fantasia TEXT", "Cpf_Cnpj TEXT", "Rg_Ie TEXT", "Cidade TEXT", "UF TEXT", "Fone TEXT", "Celular TEXT",
+          "Sit_Desativado INTEGER", "Endereco TEXT", "End_Numero TEXT", "Bairro TEXT", "Complemento TEXT",
+          "Email_1 TEXT", "created_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "created_by VARCHAR (80)",
+          "PRIMARY KEY (empresa_id, cliente_id)"}},
+        {"config_local",
+         {"Empresa_id INTEGER NOT NULL DEFAULT (1) PRIMARY KEY", "Cnpj VARCHAR (20) NOT NULL", "LembSenha CHAR (1)",
+          "lastMod_Clientes DATETIME DEFAULT (CURRENT_TIMESTAMP)",
+          "lastMod_Agendas DATETIME DEFAULT (CURRENT_TIMESTAMP)",
+          "lastMod_ordem_servico DATETIME DEFAULT (CURRENT_TIMESTAMP)",
+          "lastMod_funcionario DATETIME DEFAULT (CURRENT_TIMESTAMP)",
+          "LastMod_ProdutoServico DATETIME DEFAULT (CURRENT_TIMESTAMP)", "Senha_Arm VARCHAR (50)",
+          "Email_Arm VARCHAR (50)"}},
+        {"empresas",
+         {"empresa_id INTEGER PRIMARY KEY", "cnpj TEXT", "nomefantasia TEXT", "razaosocial TEXT", "endereco TEXT",
+          "end_numero TEXT", "complemento TEXT", "bairro TEXT", "fone TEXT", "cidade TEXT", "uf TEXT", "cep TEXT",
+          "ie TEXT", "ativo_qd INTEGER DEFAULT 1", "ativo_zap INTEGER DEFAULT 1",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP"}},
+        {"funcionario",
+         {"empresa_id INTEGER", "funcionario_id INTEGER", "funcionario_uuid VARCHAR (80) UNIQUE", "Nome TEXT",
+          "Apelido TEXT", "Cidade TEXT", "Uf TEXT", "Cep TEXT", "Fone TEXT", "Celular TEXT", "Tipo_Funcao TEXT",
+          "Cargo TEXT", "Cpf TEXT", "Sit_Desativado INTEGER", "Sit_Qorda INTEGER", "Qorda_Pass TEXT",
+          "Acessa_Tovra INTEGER", "email TEXT", "created_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "PRIMARY KEY (empresa_id, funcionario_id)"}},
+        {"ordem_campos_valor",
+         {"id INTEGER PRIMARY KEY",
+          "ordem_uuid VARCHAR (80) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE",
+          "campo_id INTEGER", "valor TEXT"}},
+        {"ordem_servico",
+         {"id INTEGER", "empresa_id INTEGER", "ordem_uuid VARCHAR (80) UNIQUE PRIMARY KEY",
+          "cliente_uuid VARCHAR (80)", "tecnico_uuid VARCHAR (80)", "status TEXT", "descricao TEXT",
+          "data_inicio DATETIME", "data_concluida DATETIME", "data_cancelada DATETIME", "assinatura_Tec BLOB",
+          "assinatura_Cli BLOB", "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "created_by VARCHAR (80)",
+          "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "excluida_local INTEGER DEFAULT 0",
+          "Indic_Sync INTEGER (1) DEFAULT (0)"}},
+        {"ordem_servico_anexos",
+         {"item INTEGER", "item_uuid VARCHAR (80) PRIMARY KEY", "ordem_uuid VARCHAR (80) NOT NULL",
+          "tipo VARCHAR (20) NOT NULL CHECK (tipo IN ('foto', 'pdf', 'audio') )", "arquivo_anexo BLOB",
+          "descricao TEXT", "created_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "Indic_Sync INTEGER (1) DEFAULT (0)",
+          "FOREIGN KEY (ordem_uuid) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE"}},
+        {"ordem_servico_itens",
+         {"item INTEGER (11) NOT NULL", "item_uuid VARCHAR (80) PRIMARY KEY",
+          "ordem_uuid VARCHAR (80) NOT NULL REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE "
+          "CASCADE",
+          "prodserver_uuid VARCHAR (80) NOT NULL", "tipo TEXT NOT NULL CHECK (tipo IN ('produto', 'servico') )",
+          "descricao TEXT NOT NULL", "valor_unitario REAL DEFAULT 0", "quantidade REAL DEFAULT 1",
+          "total [REAL ] GENERATED ALWAYS AS (quantidade * valor_unitario) STORED",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "Indic_Sync INTEGER (1) DEFAULT (0)",
+          "FOREIGN KEY (ordem_uuid) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE"}},
+        {"produto_servico",
+         {"id INTEGER PRIMARY KEY", "empresa_id INTEGER NOT NULL", "prodserver_uuid TEXT NOT NULL UNIQUE",
+          "tipo TEXT NOT NULL CHECK (tipo IN ('produto', 'servico') ) DEFAULT 'produto'", "descricao TEXT NOT NULL",
+          "valor_unitario REAL DEFAULT 0", "ativo INTEGER DEFAULT 1", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "FOREIGN KEY (empresa_id) REFERENCES empresas (empresa_id) ON UPDATE RESTRICT ON DELETE CASCADE"}},
+    };
+    return defs;
+}
+
+struct IndexDef {
+    const char* name;
+    const char* table;
+    const char* columns;
+};
+
+const IndexDef kIndexes[] = {
+    {"idx_empresa_id", "produto_servico", "empresa_id"},
+    {"idx_prodserver_uuid", "produto_servico", "prodserver_uuid"},
+    {"idx_tecnico_updated", "ordem_servico", "tecnico_uuid, updated_on"},
+};
+
+} // namespace
+
+void MontarScriptBanco(QStringList& list)
+{
+    list.clear();
+    list << QStringLiteral("--")
+         << QStringLiteral("-- Tarvik local database schema, generated %1")
+                .arg(QDate::currentDate().toString(Qt::ISODate))
+         << QStringLiteral("-- Text encoding used: UTF-8") << QStringLiteral("--");
+    list << QStringLiteral("PRAGMA foreign_keys = off;") << QStringLiteral("BEGIN TRANSACTION;") << QString();
+
+    for (const TableDef& t : tables()) {
+        const QString name = QString::fromLatin1(t.name);
+        list << QStringLiteral("-- Table: %1").arg(name);
+        list << QStringLiteral("DROP TABLE IF EXISTS %1;").arg(name);
+        list << QString();
+        list << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (").arg(name);
+        for (qsizetype i = 0; i < t.definitions.size(); ++i) {
+            const bool last = i == t.definitions.size() - 1;
+            list << QStringLiteral("    ") + t.definitions.at(i) + (last ? QString() : QStringLiteral(","));
+        }
+        list << QStringLiteral(");") << QString();
+    }
+
+    for (const IndexDef& idx : kIndexes) {
+        list << QStringLiteral("-- Index: %1").arg(QString::fromLatin1(idx.name));
+        list << QStringLiteral("DROP INDEX IF EXISTS %1;").arg(QString::fromLatin1(idx.name));
+        list << QString();
+        list << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (").arg(QString::fromLatin1(idx.name),
+                                                                           QString::fromLatin1(idx.table));
+        list << QStringLiteral("    %1").arg(QString::fromLatin1(idx.columns));
+        list << QStringLiteral(");") << QString();
+    }
+
+    list << QStringLiteral("COMMIT TRANSACTION;") << QStringLiteral("PRAGMA foreign_keys = on;");
+
+    // The script that runs carries neither comments nor a transaction bracket.
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        const QString& line = list.at(i);
+        if (line.trimmed().startsWith(QLatin1String("--")) || line.contains(QLatin1String("BEGIN TRANSACTION")) ||
+            line.contains(QLatin1String("COMMIT TRANSACTION")))
+            list.removeAt(i);
+    }
+}

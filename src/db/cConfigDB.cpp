@@ -1,0 +1,160 @@
+#include "db/cConfigDB.h"
+
+#include "db/AppPaths.h"
+#include "db/Exception.h"
+#include "db/MySqlConnection.h"
+#include "db/RemoteConfig.h"
+#include "db/SqliteConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Tables created before items and attachments carried their own sync flag.
+const char* const kTablesWithSyncFlag[] = {"ordem_servico_itens", "ordem_servico_anexos"};
+const QString kSyncFlagDeclaration = QStringLiteral("Indic_Sync INTEGER (1) DEFAULT (0)");
+
+bool ColunaExiste(const QString& path, const QString& table, const QString& column)
+{
+    TSqliteConnection conn(path, TSqliteConnection::OpenMode::ReadWrite);
+    const TMemTable t = conn.query(
+        QStringLiteral("SELECT name FROM pragma_table_info(:tabela) WHERE name = :coluna COLLATE NOCASE"),
+        {{QStringLiteral("tabela"), table}, {QStringLiteral("coluna"), column}});
+    return !t.isEmpty();
+}
+
+// Adds the sync flag in place, keeping the rows of an older file.
+void AdicionarIndicadorSync(const QString& path)
+{
+    for (const char* name : kTablesWithSyncFlag) {
+        const QString table = QString::fromLatin1(name);
+        if (TabelaExiste(path, table) && !ColunaExiste(path, table, QStringLiteral("Indic_Sync")))
+            ExecutarSQL(path, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, kSyncFlagDeclaration), true);
+    }
+}
+
+} // namespace
+
+void TConfigDB::AtualizarBancoLocal()
+{
+    const QString path = AppPaths::DatabasePath();
+    if (!QFileInfo::exists(path)) {
+        if (!CriarBancoSQLite(path))
+            return;
+        ExecutarScriptBanco(path);
+    }
+    if (!TabelaExiste(path, QStringLiteral("produto_servico")))
+        ExecutarScriptBanco(path);
+    AdicionarIndicadorSync(path);
+}
+
+bool TConfigDB::DeletarRecriarBanco()
+{
+    const QString path = AppPaths::DatabasePath();
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return false;
+    // A stale journal beside a new file would be replayed into it.
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + suffix) && !QFile::remove(path + suffix))
+            return false;
+    }
+    if (!CriarBancoSQLite(path))
+        return false;
+    ExecutarScriptBanco(path);
+    return true;
+}
+
+bool TConfigDB::SetConfigDBLocal(TSqliteConnection& Conexao)
+{
+    Conexao.close();
+    QString path;
+    try {
+        path = AppPaths::DatabasePath();
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Erro ao configurar diretorios: ") + QString::fromUtf8(e.what()));
+    }
+    try {
+        Conexao.setDatabase(path);
+        // The file exists by now; opening without creating keeps a failed creation visible.
+        Conexao.setOpenMode(TSqliteConnection::OpenMode::ReadWrite);
+        Conexao.open();
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Erro de conexão com o banco de dados: ") + e.message());
+    }
+    return true;
+}
+
+bool TConfigDB::SetConfigDBRemoto(TMySqlConnection& Conexao)
+{
+    try {
+        Conexao.close();
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Erro ao encerrar conexão com servidor: ") + e.message());
+    }
+    try {
+        Conexao.setSettings(RemoteDatabaseSettings());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool CriarBancoSQLite(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    try {
+        TSqliteConnection conn(path, TSqliteConnection::OpenMode::CreateUTF8);
+        conn.open();
+        return conn.isConnected();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TabelaExiste(const QString& path, const QString& table)
+{
+    if (path.isEmpty() || table.isEmpty())
+        return false;
+    TSqliteConnection conn(path, TSqliteConnection::OpenMode::CreateUTF8);
+    const TMemTable t = conn.query(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :TableName"),
+        {{QStringLiteral("TableName"), table}});
+    return !t.isEmpty();
+}
+
+bool ExecutarSQL(const QString& path, const QString& sql, bool readWrite)
+{
+    if (path.isEmpty() || sql.isEmpty())
+        return false;
+    try {
+        TSqliteConnection conn(path, readWrite ? TSqliteConnection::OpenMode::ReadWrite
+                                               : TSqliteConnection::OpenMode::CreateUTF8);
+        conn.exec(sql);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ExecutarScriptBanco(const QString& path)
+{
+    QStringList script;
+    MontarScriptBanco(script);
+    QString buffer;
+    for (const QString& raw : script) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("--")))
+            continue;
+        buffer += QStringLiteral("\r\n") + line;
+        if (line.endsWith(QLatin1Char(';'))) {
+            while (!buffer.isEmpty() && buffer.back().isSpace())
+                buffer.chop(1);
+            buffer.chop(1);
+            // A failing statement is skipped; the rest of the script still runs.
+            ExecutarSQL(path, buffer, true);
+            buffer.clear();
+        }
+    }
+}

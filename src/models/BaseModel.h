@@ -1,0 +1,24 @@
+#pragma once
+
+#include "db/DateTimeUtil.h"
+#include "db/Exception.h"
+#include "db/MemTable.h"
+#include "db/SqlParams.h"
+
+#include <QString>
+#include <functional>
+
+// Dialog kinds shared by the message dialog and the notification callback.
+enum TMsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+
+// Progress (kind 2), failures (kind 1) and refusals (kind 0) of long operations. Empty means absent.
+using TNotificaCallback = std::function<void(const QString& Msg, TMsgDlgType Kind)>;
+
+// Calls the callback when the caller gave one.
+void Notificar(const TNotificaCallback& Notifica, const QString& Msg, TMsgDlgType Kind);
+
+// "Erro: " + CR LF + message: how models report a database failure.
+QString MensagemErro(const QString& message);
+
+// A fresh random GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (upper case, 38 characters).
+QString NovoGUID();

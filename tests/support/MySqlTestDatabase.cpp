@@ -1,0 +1,120 @@
+#include "support/MySqlTestDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+
+MySqlSettings serverSettings()
+{
+    MySqlSettings s;
+    s.host = qEnvironmentVariable("TARVIK_TEST_MYSQL_HOST");
+    s.port = qEnvironmentVariableIntValue("TARVIK_TEST_MYSQL_PORT");
+    if (s.port == 0)
+        s.port = 3306;
+    s.user = qEnvironmentVariable("TARVIK_TEST_MYSQL_USER", QStringLiteral("root"));
+    s.password = qEnvironmentVariable("TARVIK_TEST_MYSQL_PASSWORD");
+    return s;
+}
+
+const char* const kRemoteEnv[] = {"TARVIK_DB_HOST", "TARVIK_DB_PORT", "TARVIK_DB_NAME", "TARVIK_DB_USER",
+                                  "TARVIK_DB_PASSWORD"};
+
+} // namespace
+
+QStringList SplitSqlScript(const QString& script)
+{
+    QStringList statements;
+    QString delimiter = QStringLiteral(";");
+    QString current;
+    static const QRegularExpression delimiterLine(QStringLiteral("^\\s*DELIMITER\\s+(\\S+)\\s*$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    for (const QString& line : script.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = delimiterLine.match(line);
+        if (m.hasMatch()) {
+            delimiter = m.captured(1);
+            continue;
+        }
+        const QString trimmed = line.trimmed();
+        if (current.trimmed().isEmpty() && (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--"))))
+            continue;
+        current += line + QLatin1Char('\n');
+        if (trimmed.endsWith(delimiter)) {
+            QString stmt = current.trimmed();
+            stmt.chop(delimiter.size());
+            if (!stmt.trimmed().isEmpty())
+                statements << stmt.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
+bool MySqlTestDatabase::Available()
+{
+    return !qEnvironmentVariable("TARVIK_TEST_MYSQL_HOST").isEmpty();
+}
+
+bool MySqlTestDatabase::Required()
+{
+    return qEnvironmentVariable("TARVIK_REQUIRE_MYSQL") == QLatin1String("1");
+}
+
+MySqlTestDatabase::MySqlTestDatabase()
+{
+    m_name = QStringLiteral("tvk_%1_%2")
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(QRandomGenerator::global()->generate() % 1000000000u);
+    m_server = std::make_unique<TMySqlConnection>();
+    m_server->setSettings(serverSettings());
+    m_server->execDirect(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(m_name));
+
+    m_admin = std::make_unique<TMySqlConnection>();
+    m_admin->setSettings(settings());
+    LoadFile(QStringLiteral("server/schema.sql"));
+
+    for (const char* var : kRemoteEnv)
+        m_savedEnv.append({QByteArray(var), qgetenv(var)});
+    const MySqlSettings s = settings();
+    qputenv("TARVIK_DB_HOST", s.host.toUtf8());
+    qputenv("TARVIK_DB_PORT", QByteArray::number(s.port));
+    qputenv("TARVIK_DB_NAME", s.database.toUtf8());
+    qputenv("TARVIK_DB_USER", s.user.toUtf8());
+    qputenv("TARVIK_DB_PASSWORD", s.password.toUtf8());
+}
+
+MySqlTestDatabase::~MySqlTestDatabase()
+{
+    for (const auto& [var, value] : m_savedEnv) {
+        if (value.isEmpty())
+            qunsetenv(var.constData());
+        else
+            qputenv(var.constData(), value);
+    }
+    m_admin->close();
+    try {
+        m_server->execDirect(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "could not drop test database: " << e.what();
+    }
+}
+
+MySqlSettings MySqlTestDatabase::settings() const
+{
+    MySqlSettings s = serverSettings();
+    s.database = m_name;
+    return s;
+}
+
+void MySqlTestDatabase::LoadFile(const QString& relativePath)
+{
+    QFile file(QStringLiteral(TARVIK_SOURCE_DIR "/") + relativePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + relativePath.toStdString());
+    for (const QString& stmt : SplitSqlScript(QString::fromUtf8(file.readAll())))
+        m_admin->execDirect(stmt);
+}
