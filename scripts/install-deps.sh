@@ -11,6 +11,7 @@ PACKAGES=(
   libmariadb-dev mariadb-server mariadb-client
   libgtest-dev libgmock-dev googletest
   fonts-roboto fonts-noto-color-emoji fontconfig
+  xvfb xauth
 )
 
 missing=()

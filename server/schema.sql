@@ -1,0 +1,217 @@
+-- Tarvik central database (MariaDB 10.11).
+-- Load it into an empty or existing database: every object is dropped and
+-- created again, so loading it twice gives the same empty schema.
+-- The server runs in UTC (default-time-zone='+00:00'): every date-time here,
+-- and the server clock the devices ask for, is UTC.
+-- Statements end with ";" at the end of a line and the one function sits
+-- between DELIMITER lines, so both the mariadb client and the program's own
+-- script loader can run this file.
+
+DROP FUNCTION IF EXISTS fn_proximo_sequencial;
+DROP TABLE IF EXISTS ordem_servico_anexos;
+DROP TABLE IF EXISTS ordem_servico_itens;
+DROP TABLE IF EXISTS ordem_servico;
+DROP TABLE IF EXISTS produto_servico;
+DROP TABLE IF EXISTS clientes;
+DROP TABLE IF EXISTS funcionario;
+DROP TABLE IF EXISTS empresas;
+DROP TABLE IF EXISTS sequenciais;
+
+-- Companies. A device is bound to one of them by its CNPJ (digits and
+-- capital letters only, no punctuation).
+CREATE TABLE empresas (
+  empresa_id    INT NOT NULL AUTO_INCREMENT,
+  cnpj          VARCHAR(20) NOT NULL,
+  nomefantasia  VARCHAR(150),
+  razaosocial   VARCHAR(150),
+  endereco      VARCHAR(150),
+  end_numero    VARCHAR(20),
+  complemento   VARCHAR(100),
+  bairro        VARCHAR(100),
+  fone          VARCHAR(20),
+  cidade        VARCHAR(100),
+  uf            VARCHAR(2),
+  cep           VARCHAR(10),
+  ie            VARCHAR(20),
+  ativo_qd      TINYINT NOT NULL DEFAULT 1,
+  ativo_zap     TINYINT NOT NULL DEFAULT 1,
+  created_on    DATETIME DEFAULT CURRENT_TIMESTAMP,
+  updated_on    DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (empresa_id),
+  UNIQUE KEY uk_empresas_cnpj (cnpj)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Employees. email and Qorda_Pass are the login, both lower case.
+-- Sit_Qorda = 0 means no access to the app, Sit_Desativado = 1 blocked.
+CREATE TABLE funcionario (
+  empresa_id        INT NOT NULL,
+  funcionario_id    INT NOT NULL,
+  funcionario_uuid  VARCHAR(80) NOT NULL,
+  Nome              VARCHAR(150),
+  Apelido           VARCHAR(60),
+  Cidade            VARCHAR(100),
+  Uf                VARCHAR(2),
+  Cep               VARCHAR(10),
+  Fone              VARCHAR(20),
+  Celular           VARCHAR(20),
+  Tipo_Funcao       VARCHAR(40),
+  Cargo             VARCHAR(60),
+  Cpf               VARCHAR(14),
+  Sit_Desativado    TINYINT NOT NULL DEFAULT 0,
+  Sit_Qorda         TINYINT NOT NULL DEFAULT 0,
+  Qorda_Pass        VARCHAR(100),
+  Acessa_Tovra      TINYINT NOT NULL DEFAULT 0,
+  email             VARCHAR(150),
+  created_on        DATETIME DEFAULT CURRENT_TIMESTAMP,
+  updated_on        DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (empresa_id, funcionario_id),
+  UNIQUE KEY uk_funcionario_uuid (funcionario_uuid),
+  KEY ix_funcionario_sync (empresa_id, updated_on)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Clients. cliente_id is the company's own client number, handed out by
+-- fn_proximo_sequencial(empresa_id, 'clientes'); devices insert new clients
+-- and update them by cliente_uuid. Columns are nullable because devices send
+-- whatever the technician filled in.
+CREATE TABLE clientes (
+  empresa_id      INT NOT NULL,
+  cliente_id      INT NOT NULL,
+  cliente_uuid    VARCHAR(80) NOT NULL,
+  Razao           VARCHAR(150),
+  Fantasia        VARCHAR(150),
+  Cpf_Cnpj        VARCHAR(20),
+  Rg_Ie           VARCHAR(20),
+  Cidade          VARCHAR(100),
+  UF              VARCHAR(2),
+  Fone            VARCHAR(20),
+  Celular         VARCHAR(20),
+  Sit_Desativado  TINYINT DEFAULT 0,
+  Endereco        VARCHAR(150),
+  End_Numero      VARCHAR(20),
+  Bairro          VARCHAR(100),
+  Complemento     VARCHAR(100),
+  Email_1         VARCHAR(150),
+  created_on      DATETIME DEFAULT CURRENT_TIMESTAMP,
+  updated_on      DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  created_by      VARCHAR(80),
+  PRIMARY KEY (empresa_id, cliente_id),
+  UNIQUE KEY uk_clientes_uuid (cliente_uuid),
+  KEY ix_clientes_sync (empresa_id, updated_on)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Catalogue of products and services, maintained by the back office and
+-- only read by the devices.
+CREATE TABLE produto_servico (
+  id               INT NOT NULL AUTO_INCREMENT,
+  empresa_id       INT NOT NULL,
+  prodserver_uuid  VARCHAR(80) NOT NULL,
+  tipo             VARCHAR(20) NOT NULL DEFAULT 'produto',
+  descricao        VARCHAR(255) NOT NULL,
+  valor_unitario   DOUBLE NOT NULL DEFAULT 0,
+  ativo            BOOLEAN NOT NULL DEFAULT TRUE,
+  created_on       DATETIME DEFAULT CURRENT_TIMESTAMP,
+  updated_on       DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (id),
+  UNIQUE KEY uk_produto_servico_uuid (prodserver_uuid),
+  KEY ix_produto_servico_sync (empresa_id, updated_on)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Service orders. id is the company's own order number (fn_proximo_sequencial
+-- with 'ordem_servico'); ordem_uuid is the identity shared with the devices,
+-- and its unique key turns a repeated insert into an update.
+-- excluida is set by the back office; devices receive it like any change.
+CREATE TABLE ordem_servico (
+  empresa_id      INT NOT NULL,
+  id              INT NOT NULL,
+  ordem_uuid      VARCHAR(80) NOT NULL,
+  cliente_uuid    VARCHAR(80),
+  tecnico_uuid    VARCHAR(80),
+  status          VARCHAR(20),
+  descricao       TEXT,
+  data_inicio     DATETIME NULL,
+  data_concluida  DATETIME NULL,
+  data_cancelada  DATETIME NULL,
+  assinatura_Tec  LONGBLOB,
+  assinatura_Cli  LONGBLOB,
+  excluida        TINYINT NOT NULL DEFAULT 0,
+  created_on      DATETIME DEFAULT CURRENT_TIMESTAMP,
+  created_by      VARCHAR(80),
+  updated_on      DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (empresa_id, id),
+  UNIQUE KEY uk_ordem_servico_uuid (ordem_uuid),
+  KEY ix_ordem_servico_sync (empresa_id, updated_on),
+  KEY ix_ordem_servico_tecnico (empresa_id, tecnico_uuid, updated_on)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Order items. Items and attachments have no foreign key to ordem_servico:
+-- devices send attachments without checking that their order arrived, and a
+-- late order must not cost the files already sent.
+CREATE TABLE ordem_servico_itens (
+  item             INT NOT NULL DEFAULT 0,
+  item_uuid        VARCHAR(80) NOT NULL,
+  ordem_uuid       VARCHAR(80) NOT NULL,
+  prodserver_uuid  VARCHAR(80),
+  tipo             VARCHAR(20) NOT NULL DEFAULT 'produto',
+  descricao        VARCHAR(255),
+  valor_unitario   DOUBLE NOT NULL DEFAULT 0,
+  quantidade       DOUBLE NOT NULL DEFAULT 1,
+  total            DOUBLE AS (quantidade * valor_unitario) STORED,
+  created_on       DATETIME DEFAULT CURRENT_TIMESTAMP,
+  updated_on       DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (item_uuid),
+  KEY ix_ordem_servico_itens_ordem (ordem_uuid),
+  KEY ix_ordem_servico_itens_sync (updated_on)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Order attachments: photographs, PDF files and voice recordings, whole.
+-- The server needs a max_allowed_packet larger than the biggest file.
+CREATE TABLE ordem_servico_anexos (
+  item           INT NOT NULL DEFAULT 0,
+  item_uuid      VARCHAR(80) NOT NULL,
+  ordem_uuid     VARCHAR(80) NOT NULL,
+  tipo           VARCHAR(20) NOT NULL,
+  descricao      TEXT,
+  arquivo_anexo  LONGBLOB,
+  created_on     DATETIME DEFAULT CURRENT_TIMESTAMP,
+  updated_on     DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (item_uuid),
+  KEY ix_ordem_servico_anexos_ordem (ordem_uuid),
+  KEY ix_ordem_servico_anexos_sync (updated_on)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Last number handed out per company and table.
+CREATE TABLE sequenciais (
+  empresa_id  INT NOT NULL,
+  tabela      VARCHAR(64) NOT NULL,
+  ultimo      INT NOT NULL DEFAULT 0,
+  created_on  DATETIME DEFAULT CURRENT_TIMESTAMP,
+  updated_on  DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (empresa_id, tabela)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Next number of a company for a table ('clientes', 'ordem_servico').
+-- The upsert locks the counter row until the calling statement commits, so
+-- concurrent inserts get distinct numbers; LAST_INSERT_ID(expr) carries the
+-- new value out of the upsert. Rows the back office inserted with their own
+-- numbers are skipped over. Declared NOT DETERMINISTIC so that every call is
+-- evaluated: on a server with binary logging, loading it therefore needs
+-- log_bin_trust_function_creators=1.
+DELIMITER $$
+CREATE FUNCTION fn_proximo_sequencial(p_empresa_id INT, p_tabela VARCHAR(64))
+RETURNS INT
+NOT DETERMINISTIC
+MODIFIES SQL DATA
+SQL SECURITY INVOKER
+BEGIN
+  DECLARE v_maior INT DEFAULT 0;
+  IF p_tabela = 'clientes' THEN
+    SELECT COALESCE(MAX(cliente_id), 0) INTO v_maior FROM clientes WHERE empresa_id = p_empresa_id;
+  ELSEIF p_tabela = 'ordem_servico' THEN
+    SELECT COALESCE(MAX(id), 0) INTO v_maior FROM ordem_servico WHERE empresa_id = p_empresa_id;
+  END IF;
+  INSERT INTO sequenciais (empresa_id, tabela, ultimo)
+    VALUES (p_empresa_id, p_tabela, LAST_INSERT_ID(v_maior + 1))
+    ON DUPLICATE KEY UPDATE ultimo = LAST_INSERT_ID(GREATEST(ultimo, v_maior) + 1);
+  RETURN LAST_INSERT_ID();
+END$$
+DELIMITER ;
