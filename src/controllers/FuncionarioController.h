@@ -7,7 +7,8 @@
 
 class TFuncionarioController {
 public:
-    static bool SincronizarFuncionarios(int EmpresaID, const QDateTime& LastMod, const TNotificaCallback& Notifica = {});
+    static bool SincronizarFuncionarios(int EmpresaID, const QDateTime& LastMod,
+                                        const TNotificaCallback& Notifica = {});
     static bool ValidarLogin(const QString& Email, const QString& Senha, int& Codigo, QString& Nome, QString& Cargo,
                              QString& Funcionario_uuid, const TNotificaCallback& Notifica = {});
 };

@@ -11,7 +11,8 @@ public:
     // Copies the company with this CNPJ (digits and capital letters only) to the device, binds the
     // device to it and downloads its employees changed after LastMod. False when the company is not
     // found or cannot be stored; the reason has been notified.
-    static bool AtivarEmpresaComCNPJ(const QString& CNPJ, const QDateTime& LastMod, const TNotificaCallback& Notifica = {});
+    static bool AtivarEmpresaComCNPJ(const QString& CNPJ, const QDateTime& LastMod,
+                                     const TNotificaCallback& Notifica = {});
     // Empties the device, closes both connections and recreates the local database file.
     static bool ResetAplicativoLocal(const TNotificaCallback& Notifica = {});
 };

@@ -13,18 +13,10 @@ QString TextoErro(const std::exception& e)
 
 // This order never trips a local key: each child row is deleted before its parent or goes with
 // the parent's cascade.
-const char* const kTabelasLocais[] = {"campos_personalizados",
-                                      "checklist_itens",
-                                      "checklist_modelo",
-                                      "checklist_resposta",
-                                      "clientes",
-                                      "empresas",
-                                      "funcionario",
-                                      "ordem_campos_valor",
-                                      "ordem_servico_anexos",
-                                      "ordem_servico_itens",
-                                      "produto_servico",
-                                      "ordem_servico",
+const char* const kTabelasLocais[] = {"campos_personalizados", "checklist_itens",    "checklist_modelo",
+                                      "checklist_resposta",    "clientes",           "empresas",
+                                      "funcionario",           "ordem_campos_valor", "ordem_servico_anexos",
+                                      "ordem_servico_itens",   "produto_servico",    "ordem_servico",
                                       "config_local"};
 
 } // namespace
@@ -36,7 +28,6 @@ bool TEmpresaModel::ObterEmpresaServidor(const QString& CNPJ, TMemTable& Empresa
         EmpresaDS = dm->conexao_Remota.query(QStringLiteral("SELECT * FROM empresas WHERE cnpj = :cnpj"),
                                              {{QStringLiteral("cnpj"), CNPJ}});
     } catch (const std::exception& e) {
-        EmpresaDS.clear();
         Notificar(Notifica, MensagemErro(TextoErro(e)), mtError);
         return false;
     }
@@ -98,7 +89,8 @@ bool TEmpresaModel::LimparDadosLocais(const TNotificaCallback& Notifica)
         try {
             dm->conexao.exec(QStringLiteral("DELETE FROM ") + nome);
         } catch (const std::exception& e) {
-            Notificar(Notifica, QStringLiteral("Erro ao tentar limpar tabela: ") + nome + QStringLiteral("\r\n") + TextoErro(e),
+            Notificar(Notifica,
+                      QStringLiteral("Erro ao tentar limpar tabela: ") + nome + QStringLiteral("\r\n") + TextoErro(e),
                       mtError);
             return false;
         }
@@ -117,7 +109,8 @@ bool TEmpresaModel::ObterEmpresaLocal(int& Empresa_id, QString& ANome, QString& 
     Empresa_id = 0;
     ANome.clear();
     ACNPJ.clear();
-    const TMemTable t = dm->conexao.query(QStringLiteral("SELECT empresa_id, nomefantasia, cnpj FROM empresas LIMIT 1"));
+    const TMemTable t =
+        dm->conexao.query(QStringLiteral("SELECT empresa_id, nomefantasia, cnpj FROM empresas LIMIT 1"));
     if (t.isEmpty())
         return false;
     Empresa_id = t.asInteger(0, QStringLiteral("empresa_id"));

@@ -55,7 +55,8 @@ void GravarFuncionarioLocal(const TMemTable& remoto, int linha)
 
 } // namespace
 
-bool TFuncionarioModel::SincronizarFuncionarios(int EmpresaID, const QDateTime& LastMod, const TNotificaCallback& Notifica)
+bool TFuncionarioModel::SincronizarFuncionarios(int EmpresaID, const QDateTime& LastMod,
+                                                const TNotificaCallback& Notifica)
 {
     try {
         const TMemTable remoto = dm->conexao_Remota.query(
@@ -67,7 +68,8 @@ bool TFuncionarioModel::SincronizarFuncionarios(int EmpresaID, const QDateTime& 
              {QStringLiteral("updated_on"), IsDateTimeSet(LastMod) ? LastMod : ZeroDateTime()}});
         const int total = remoto.rowCount();
         for (int linha = 0; linha < total; ++linha) {
-            Notificar(Notifica, QStringLiteral("Baixando funcionário %1 de %2").arg(linha + 1).arg(total), mtInformation);
+            Notificar(Notifica, QStringLiteral("Baixando funcionário %1 de %2").arg(linha + 1).arg(total),
+                      mtInformation);
             GravarFuncionarioLocal(remoto, linha);
         }
         return true;
@@ -86,8 +88,9 @@ bool TFuncionarioModel::ValidarLogin(const QString& Email, const QString& Senha,
     Funcionario_uuid.clear();
     try {
         const TMemTable t = dm->conexao.query(
-            QStringLiteral("SELECT empresa_id, funcionario_id, funcionario_uuid, Nome, Sit_Desativado, Sit_Qorda, Cargo "
-                           "FROM funcionario WHERE email = :email AND Qorda_Pass = :senha "),
+            QStringLiteral(
+                "SELECT empresa_id, funcionario_id, funcionario_uuid, Nome, Sit_Desativado, Sit_Qorda, Cargo "
+                "FROM funcionario WHERE email = :email AND Qorda_Pass = :senha "),
             {{QStringLiteral("email"), AparaTexto(Email)}, {QStringLiteral("senha"), AparaTexto(Senha)}});
         if (t.isEmpty()) {
             Notificar(Notifica, QStringLiteral("Usuario ou senha inválidos!"), mtWarning);

@@ -9,7 +9,8 @@
 class TFuncionarioModel {
 public:
     // Stores (insert or update) every employee of the company changed on the server after LastMod.
-    static bool SincronizarFuncionarios(int EmpresaID, const QDateTime& LastMod, const TNotificaCallback& Notifica = {});
+    static bool SincronizarFuncionarios(int EmpresaID, const QDateTime& LastMod,
+                                        const TNotificaCallback& Notifica = {});
     // Checks e-mail and password against the local employees; refusals are kind 0.
     static bool ValidarLogin(const QString& Email, const QString& Senha, int& Codigo, QString& Nome, QString& Cargo,
                              QString& Funcionario_uuid, const TNotificaCallback& Notifica = {});
