@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+class TDispositivoController {
+public:
+    static QString GetDispositivoKey(int EmpresaID);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "models/BaseModel.h"
+
+#include <QDateTime>
+#include <QString>
+
+class TFuncionarioController {
+public:
+    static bool SincronizarFuncionarios(int EmpresaID, const QDateTime& LastMod,
+                                        const TNotificaCallback& Notifica = {});
+    static bool ValidarLogin(const QString& Email, const QString& Senha, int& Codigo, QString& Nome, QString& Cargo,
+                             QString& Funcionario_uuid, const TNotificaCallback& Notifica = {});
+};

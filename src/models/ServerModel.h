@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDateTime>
+
+// The central server's clock: incremental downloads compare the server's updated_on with marks,
+// so the marks must come from the same clock.
+class TServerModel {
+public:
+    // The server's CURRENT_TIMESTAMP() on the remote connection (session time zone UTC) and true;
+    // on any failure the zero date-time and false, reporting nothing.
+    static bool GetDataHoraServer(QDateTime& DataHoraServer);
+};
