@@ -44,8 +44,7 @@ QString StatusDoFiltro(int Status)
     }
 }
 
-// The user's text as a literal LIKE pattern: % and _ typed by the user match
-// themselves.
+// The user's text as a literal LIKE pattern: % and _ typed by the user match themselves.
 QString PadraoLiteral(const QString& Texto)
 {
     QString escaped = Texto;

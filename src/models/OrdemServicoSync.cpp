@@ -26,8 +26,7 @@ QVariant AssinaturaLocal(const TMemTable& t, int r, const QString& coluna)
     return t.isNull(r, coluna) ? NullBlob() : QVariant(t.asBytes(r, coluna));
 }
 
-// The server's number of an order this device created for the company, or 0.
-// Raises on failure.
+// The server's number of an order this device created for the company, or 0. Raises on failure.
 int IdNoServidor(int EmpresaID, const QString& DispKey, const QString& OsUUID)
 {
     const TMemTable t =
@@ -39,9 +38,8 @@ int IdNoServidor(int EmpresaID, const QString& DispKey, const QString& OsUUID)
     return t.isEmpty() ? 0 : t.asInteger(0, QStringLiteral("id"));
 }
 
-// Whether a failed insert had in fact reached the server: the server holds the
-// UUID for the same company and this device (the answer was lost on the way
-// back).
+// Whether a failed insert had in fact reached the server: the server holds the UUID for the same
+// company and this device (the answer was lost on the way back).
 bool InsercaoJaFeita(int EmpresaID, const QString& DispKey, const QString& OsUUID)
 {
     try {
@@ -113,9 +111,9 @@ bool TOrdemServicoModel::UploadOrdensNaoEnviadas(int EmpresaID, const QString& D
                 respostaPerdida = true;
             }
             const bool numerada = AtualizarIdLocalPorUiidServer(EmpresaID, DispKey, uuid, Notifica);
-            // The server row may be older than the local one (or came from the
-            // single-order send, without dates and signatures): keep the order marked
-            // changed, so the changed-order upload sends it whole.
+            // The server row may be older than the local one (or came from the single-order send,
+            // without dates and signatures): keep the order marked changed, so the changed-order
+            // upload sends it whole.
             if (respostaPerdida && numerada)
                 AlterarStatusSinc(0, uuid, Notifica);
         } catch (const std::exception& e) {
@@ -149,8 +147,7 @@ bool TOrdemServicoModel::SincronizarOrdensAtualizadas(int EmpresaID, const QStri
                                                       const QString& /*DispKey*/, const QDateTime& /*DataUltimaSinc*/,
                                                       const TNotificaCallback& Notifica)
 {
-    // Chosen by the flag, not by time: the device and server clocks need not
-    // agree.
+    // Chosen by the flag, not by time: the device and server clocks need not agree.
     const TMemTable t =
         dm->conexao.query(QStringLiteral("SELECT * FROM ordem_servico WHERE ordem_uuid IS NOT NULL AND Indic_Sync = 0 "
                                          "AND empresa_id = :emp AND tecnico_uuid = :tec"),
