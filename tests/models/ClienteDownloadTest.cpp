@@ -1,0 +1,134 @@
+#include "CadastrosTestFixture.h"
+
+#include "app/Tdm.h"
+#include "controllers/ClienteController.h"
+#include "models/ConfigLocalModel.h"
+
+namespace cadastros_test {
+namespace {
+
+using ClienteDownloadTest = CadastrosServidorTest;
+
+const QDateTime kBase(QDate(2024, 3, 1), QTime(8, 0, 0), Qt::UTC);
+
+QDateTime MarcaDosClientes()
+{
+    return TConfigLocalModel::ObterUltimaSync(QStringLiteral("clientes"));
+}
+
+TEST_F(ClienteDownloadTest, NewClientsArriveWithProgressAndTheMarkTakesTheServerClock)
+{
+    QVector<TClienteRecord> daEmpresa;
+    for (int i = 1; i <= 3; ++i) {
+        TClienteRecord c = ClienteExemplo(kEmpresa, i, NovoGUID(), QStringLiteral("Cliente %1").arg(i));
+        c.UpdatedOn = kBase.addDays(i);
+        c.Criado_Por_Disp_Key = i == 2 ? QStringLiteral("0123456789abcdef0123456789abcdef") : QString();
+        GravarClienteServidor(servidor(), c);
+        daEmpresa << c;
+    }
+    const TClienteRecord alheio =
+        ClienteExemplo(kOutraEmpresa, 1, NovoGUID(), QStringLiteral("Cliente de outra empresa"));
+    GravarClienteServidor(servidor(), alheio);
+    // Far from the device's own clock, so only the server can have given the mark.
+    const QDateTime relogioServidor(QDate(2031, 5, 6), QTime(7, 8, 9), Qt::UTC);
+    FixarRelogioDoServidor(relogioServidor);
+
+    Notificacoes n;
+    ASSERT_TRUE(TClienteController::SincronizarClientes(kEmpresa, ZeroDateTime(), n.callback()));
+
+    EXPECT_EQ(n.textosDoTipo(mtInformation),
+              QStringList({"Sincronizando cliente 1 de 3", "Sincronizando cliente 2 de 3",
+                           "Sincronizando cliente 3 de 3"}));
+    EXPECT_EQ(n.lista.size(), 3);
+    for (const TClienteRecord& c : daEmpresa)
+        EXPECT_EQ(LerClienteLocal(c.UUID_Cliente), c);
+    EXPECT_EQ(LerClienteLocal(alheio.UUID_Cliente), TClienteRecord()) << "another company's client arrived";
+    EXPECT_EQ(TClienteController::GetCount(), 3);
+    EXPECT_EQ(MarcaDosClientes(), relogioServidor);
+}
+
+TEST_F(ClienteDownloadTest, AClientWithTheSameNumberIsReplacedInPlaceUuidAndAuthorIncluded)
+{
+    TClienteRecord local = ClienteExemplo(kEmpresa, 5, NovoGUID(), QStringLiteral("Razão antiga"));
+    local.Criado_Por_Disp_Key = QStringLiteral("chave-antiga");
+    local.CreatedOn = kBase.addYears(-2);
+    GravarClienteLocal(local);
+
+    TClienteRecord noServidor = ClienteExemplo(kEmpresa, 5, NovoGUID(), QStringLiteral("Razão nova"));
+    noServidor.Fantasia = QStringLiteral("Nova Fantasia");
+    noServidor.Email_1 = QStringLiteral("novo@exemplo.com.br");
+    noServidor.Sit_Desativado = 1;
+    noServidor.Criado_Por_Disp_Key = QStringLiteral("chave-nova");
+    noServidor.CreatedOn = kBase.addDays(-10);
+    noServidor.UpdatedOn = kBase.addDays(3);
+    GravarClienteServidor(servidor(), noServidor);
+
+    // No callback: the result is the same without one.
+    ASSERT_TRUE(TClienteController::SincronizarClientes(kEmpresa, ZeroDateTime()));
+
+    EXPECT_EQ(LerClienteLocal(noServidor.UUID_Cliente), noServidor);
+    EXPECT_EQ(LerClienteLocal(local.UUID_Cliente), TClienteRecord()) << "the old uuid must be gone";
+    EXPECT_EQ(TClienteController::GetCount(), 1);
+}
+
+TEST_F(ClienteDownloadTest, OnlyRowsChangedAfterTheMarkArriveAndNoRowsLeavesTheMarkAlone)
+{
+    TClienteRecord c = ClienteExemplo(kEmpresa, 1, NovoGUID(), QStringLiteral("Cliente"));
+    c.UpdatedOn = kBase;
+    GravarClienteServidor(servidor(), c);
+    const QDateTime relogioServidor(QDate(2031, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    FixarRelogioDoServidor(relogioServidor);
+
+    const struct {
+        QDateTime marca;
+        bool chega;
+    } casos[] = {
+        {kBase.addSecs(60), false},
+        {kBase, false}, // strictly later than the mark
+        {kBase.addSecs(-1), true},
+        {ZeroDateTime(), true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(DateTimeToSql(caso.marca).toStdString());
+        dm->conexao.exec(QStringLiteral("DELETE FROM clientes"));
+        TConfigLocalModel::AtualizarUltimaSync(QStringLiteral("clientes"), caso.marca);
+
+        Notificacoes n;
+        ASSERT_TRUE(TClienteController::SincronizarClientes(kEmpresa, caso.marca, n.callback()));
+
+        EXPECT_EQ(TClienteController::GetCount(), caso.chega ? 1 : 0);
+        EXPECT_EQ(n.lista.size(), caso.chega ? 1 : 0);
+        EXPECT_EQ(MarcaDosClientes(), caso.chega ? relogioServidor : caso.marca);
+    }
+}
+
+TEST_F(ClienteDownloadTest, ARowTheLocalTableRejectsEndsWithAnErrorAndKeepsWhatWasStored)
+{
+    TClienteRecord local = ClienteExemplo(kEmpresa, 50, NovoGUID(), QStringLiteral("Cliente local"));
+    GravarClienteLocal(local);
+    const QDateTime marca = kBase.addDays(-30);
+    TConfigLocalModel::AtualizarUltimaSync(QStringLiteral("clientes"), marca);
+
+    TClienteRecord aceito = ClienteExemplo(kEmpresa, 3, NovoGUID(), QStringLiteral("Aceito"));
+    aceito.UpdatedOn = kBase.addDays(1);
+    GravarClienteServidor(servidor(), aceito);
+    // Another number with the uuid the device already holds: the local unique key refuses it.
+    TClienteRecord recusado = ClienteExemplo(kEmpresa, 4, local.UUID_Cliente, QStringLiteral("Recusado"));
+    recusado.UpdatedOn = kBase.addDays(2);
+    GravarClienteServidor(servidor(), recusado);
+
+    Notificacoes n;
+    EXPECT_FALSE(TClienteController::SincronizarClientes(kEmpresa, marca, n.callback()));
+
+    const QStringList erros = n.textosDoTipo(mtError);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros.first().startsWith(QStringLiteral("Erro: \r\n"))) << erros.first().toStdString();
+    EXPECT_TRUE(erros.first().contains(QStringLiteral("UNIQUE constraint failed"))) << erros.first().toStdString();
+    EXPECT_EQ(n.lista.last().first, erros.first()) << "the error ends the download";
+    EXPECT_EQ(LerClienteLocal(aceito.UUID_Cliente), aceito) << "rows written before the error stay";
+    EXPECT_EQ(LerClienteLocal(local.UUID_Cliente), local);
+    EXPECT_EQ(MarcaDosClientes(), marca);
+}
+
+} // namespace
+} // namespace cadastros_test

@@ -1,0 +1,150 @@
+#include "CadastrosTestFixture.h"
+
+#include "app/Tdm.h"
+#include "controllers/ClienteController.h"
+#include "models/ClienteModel.h"
+#include "models/DispositivoModel.h"
+
+namespace cadastros_test {
+namespace {
+
+using ClienteUploadTest = CadastrosServidorTest;
+
+const QDateTime kMarca(QDate(2024, 3, 1), QTime(12, 0, 0), Qt::UTC);
+
+int ClientesNoServidor(TMySqlConnection& servidor)
+{
+    return servidor.scalar(QStringLiteral("SELECT COUNT(*) FROM clientes")).toInt();
+}
+
+TEST_F(ClienteUploadTest, NewClientsOfThisDeviceAreNumberedByTheServerAndNothingElseIsSent)
+{
+    const QString chave = TDispositivoModel::GetDispositivoKey(kEmpresa);
+    const QDateTime depois = kMarca.addSecs(3600);
+
+    TClienteRecord jaNoServidor = ClienteExemplo(kEmpresa, 10, NovoGUID(), QStringLiteral("Razão no servidor"));
+    GravarClienteServidor(servidor(), jaNoServidor);
+    // Another company's numbers do not count for this one.
+    GravarClienteServidor(servidor(), ClienteExemplo(kOutraEmpresa, 30, NovoGUID(), QStringLiteral("Alheio")));
+
+    const struct Caso {
+        int codigo;
+        QString uuid;
+        QString criadoPor;
+        QDateTime alterado;
+        QDateTime criado;
+        int numeroNoServidor; // 0: must not be on the server
+        const char* porque;
+    } casos[] = {
+        {0, NovoGUID(), chave, depois, depois, 0, "no number yet: skipped"},
+        {7, QString(), chave, depois, depois, 11, "no uuid: gets one and is inserted"},
+        {8, jaNoServidor.UUID_Cliente, chave, depois, depois, 10, "uuid already on the server: updated there"},
+        {9, NovoGUID(), QStringLiteral("fedcba9876543210fedcba9876543210"), depois, depois, 0,
+         "created by another device"},
+        {12, NovoGUID(), QString(), depois, depois, 0, "registered by the back office"},
+        {13, NovoGUID(), chave, depois.addSecs(60), depois, 0, "changed after creation: not new"},
+        {14, NovoGUID(), chave, kMarca, kMarca, 0, "created before the mark"},
+        {15, NovoGUID(), chave, depois, depois, 12, "new with its own uuid"},
+    };
+    for (const Caso& caso : casos) {
+        TClienteRecord c =
+            ClienteExemplo(kEmpresa, caso.codigo, caso.uuid, QStringLiteral("Local %1").arg(caso.codigo));
+        c.CreatedOn = caso.criado;
+        c.UpdatedOn = caso.alterado;
+        c.Criado_Por_Disp_Key = caso.criadoPor;
+        GravarClienteLocal(c);
+    }
+
+    Notificacoes n;
+    ASSERT_TRUE(TClienteController::UploadClientesNaoEnviados(kEmpresa, kMarca, n.callback()));
+
+    EXPECT_EQ(n.textos(), QStringList({"Cliente sem código definido. Ignorando.", "Enviando cliente 2 de 4",
+                                       "Enviando cliente 3 de 4", "Enviando cliente 4 de 4"}));
+    EXPECT_EQ(n.textosDoTipo(mtInformation).size(), n.lista.size());
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.porque);
+        const TMemTable linha = dm->conexao.query(QStringLiteral("SELECT * FROM clientes WHERE cliente_id = :c"),
+                                                  {{QStringLiteral("c"), caso.codigo}});
+        ASSERT_EQ(linha.rowCount(), 1);
+        const TClienteRecord local = ClienteDaLinha(linha, 0);
+        if (caso.uuid.isEmpty())
+            EXPECT_EQ(local.UUID_Cliente.size(), 38) << "a braced GUID saved on the device";
+        else
+            EXPECT_EQ(local.UUID_Cliente, caso.uuid) << "the local row is not changed";
+        EXPECT_EQ(local.Codigo, caso.codigo) << "the server's number comes back only by a download";
+
+        const TClienteRecord remoto = LerClienteServidor(servidor(), local.UUID_Cliente);
+        if (caso.numeroNoServidor == 0) {
+            EXPECT_EQ(remoto, TClienteRecord());
+            continue;
+        }
+        TClienteRecord esperado = local;
+        esperado.Codigo = caso.numeroNoServidor;
+        if (caso.uuid == jaNoServidor.UUID_Cliente)
+            esperado.CreatedOn = jaNoServidor.CreatedOn; // an update leaves the server's creation time
+        EXPECT_EQ(remoto, esperado);
+    }
+    EXPECT_EQ(ClientesNoServidor(servidor()), 4);
+}
+
+TEST_F(ClienteUploadTest, SendingAClientWithoutUuidIsRefused)
+{
+    for (const QString& uuid : {QString(), QStringLiteral("   ")}) {
+        TClienteRecord c = ClienteExemplo(kEmpresa, 3, uuid, QStringLiteral("Sem uuid"));
+        Notificacoes n;
+        EXPECT_FALSE(TClienteModel::EnviarClienteParaServidor(c, n.callback()));
+        ASSERT_EQ(n.lista.size(), 1);
+        EXPECT_EQ(n.lista.first().first, QStringLiteral("UUID do cliente não informado."));
+        EXPECT_EQ(n.lista.first().second, mtWarning);
+    }
+    EXPECT_EQ(ClientesNoServidor(servidor()), 0);
+}
+
+TEST_F(ClienteUploadTest, ClientsChangedAfterTheMarkUpdateTheServerWithoutProgress)
+{
+    const struct Caso {
+        QDateTime alterado;
+        QDateTime criado;
+        bool enviado;
+        const char* porque;
+    } casos[] = {
+        {kMarca.addSecs(3600), kMarca.addDays(-5), true, "changed after the mark"},
+        {kMarca, kMarca.addDays(-5), false, "changed at the mark"},
+        {kMarca.addDays(-1), kMarca.addDays(-5), false, "changed before the mark"},
+        {kMarca.addSecs(3600), kMarca.addSecs(3600), false, "never changed since creation"},
+    };
+    QVector<QPair<TClienteRecord, TClienteRecord>> pares; // (server before, local)
+    int codigo = 0;
+    for (const Caso& caso : casos) {
+        ++codigo;
+        const TClienteRecord antes = ClienteExemplo(kEmpresa, codigo, NovoGUID(), QStringLiteral("Antes"));
+        GravarClienteServidor(servidor(), antes);
+        TClienteRecord local = antes;
+        local.Razao = QStringLiteral("Depois D'Ávila & Cia");
+        local.Fone = QStringLiteral("(11) 4000-1234");
+        local.Sit_Desativado = 1 - antes.Sit_Desativado;
+        local.CreatedOn = caso.criado;
+        local.UpdatedOn = caso.alterado;
+        local.Criado_Por_Disp_Key = QStringLiteral("chave-local");
+        GravarClienteLocal(local);
+        pares.append({antes, local});
+    }
+
+    Notificacoes n;
+    ASSERT_TRUE(TClienteController::AtualizarClientesModificados(kEmpresa, kMarca, n.callback()));
+
+    EXPECT_TRUE(n.lista.isEmpty());
+    for (int i = 0; i < pares.size(); ++i) {
+        SCOPED_TRACE(casos[i].porque);
+        const auto& [antes, local] = pares.at(i);
+        TClienteRecord esperado = antes;
+        if (casos[i].enviado) {
+            esperado = local;
+            esperado.CreatedOn = antes.CreatedOn; // not part of the update
+        }
+        EXPECT_EQ(LerClienteServidor(servidor(), antes.UUID_Cliente), esperado);
+    }
+}
+
+} // namespace
+} // namespace cadastros_test
