@@ -20,5 +20,9 @@ void Notificar(const TNotificaCallback& Notifica, const QString& Msg, TMsgDlgTyp
 // "Erro: " + CR LF + message: how models report a database failure.
 QString MensagemErro(const QString& message);
 
+// A LIKE pattern that finds TEXT anywhere, with '%', '_' and backslashes typed by the user taken literally;
+// statements using it add ESCAPE with a backslash.
+QString PadraoBuscaLiteral(const QString& Texto);
+
 // A fresh random GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (upper case, 38 characters).
 QString NovoGUID();

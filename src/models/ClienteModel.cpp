@@ -88,12 +88,12 @@ bool FiltroDaLista(const QString& Filtro, int TipoFiltro, QString& linha, QVaria
         return false;
     switch (TipoFiltro) {
     case 0:
-        linha = QStringLiteral("AND (Cpf_Cnpj LIKE :filtro)");
-        valor = QStringLiteral("%") + Filtro + QStringLiteral("%");
+        linha = QStringLiteral("AND (Cpf_Cnpj LIKE :filtro ESCAPE '\\')");
+        valor = PadraoBuscaLiteral(Filtro);
         return true;
     case 1:
-        linha = QStringLiteral("AND (Razao LIKE :filtro)");
-        valor = QStringLiteral("%") + Filtro + QStringLiteral("%");
+        linha = QStringLiteral("AND (Razao LIKE :filtro ESCAPE '\\')");
+        valor = PadraoBuscaLiteral(Filtro);
         return true;
     case 2: {
         bool ok = false;

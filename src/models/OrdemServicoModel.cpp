@@ -45,15 +45,6 @@ QString StatusDoFiltro(int Status)
 }
 
 // The user's text as a literal LIKE pattern: % and _ typed by the user match themselves.
-QString PadraoLiteral(const QString& Texto)
-{
-    QString escaped = Texto;
-    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    escaped.replace(QLatin1String("%"), QLatin1String("\\%"));
-    escaped.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return QStringLiteral("%") + escaped + QStringLiteral("%");
-}
-
 bool SalvarAssinatura(const QString& Coluna, const QString& OrdemUUID, const QByteArray& Stream)
 {
     try {
@@ -251,7 +242,7 @@ void TOrdemServicoModel::GetListar(int OffSet, int Limit, const QString& Filtro,
     const QString filtro = Filtro.trimmed();
     if (!filtro.isEmpty()) {
         sql << QStringLiteral("AND os.descricao LIKE :desc ESCAPE '\\'");
-        params.set(QStringLiteral("desc"), PadraoLiteral(filtro));
+        params.set(QStringLiteral("desc"), PadraoBuscaLiteral(filtro));
     }
     if (IsDateTimeSet(dtIni) && IsDateTimeSet(dtFim)) {
         sql << QStringLiteral("AND date(os.created_on) >= :data_ini")

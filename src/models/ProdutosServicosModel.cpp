@@ -85,8 +85,8 @@ void TProdutosServicosModel::GetListar(int OffSet, int Limit, const QString& Fil
     QString sql = QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM produto_servico WHERE ativo = 'True' ");
     const QString busca = Filtro.trimmed();
     if (!busca.isEmpty()) {
-        sql += QStringLiteral(" AND descricao LIKE :desc ");
-        p.set(QStringLiteral("desc"), QStringLiteral("%") + busca + QStringLiteral("%"));
+        sql += QStringLiteral(" AND descricao LIKE :desc ESCAPE '\\' ");
+        p.set(QStringLiteral("desc"), PadraoBuscaLiteral(busca));
     }
     sql += FiltroDoTipo(tipo) + QStringLiteral(" ORDER BY descricao LIMIT :lim OFFSET :off");
     try {

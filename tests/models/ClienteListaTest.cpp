@@ -76,6 +76,8 @@ TEST_F(ClienteListaTest, EachFilterFindsWhatItShouldAndUserTextNeverBecomesSql)
         {1, "silva", {2, 5}}, // LIKE ignores the case of ASCII letters
         {1, "D'Ávila", {3}},
         {1, "100%", {4}},
+        {1, "%", {4}}, // typed wildcards are taken literally
+        {1, "_", {}},
         {1, "'; DROP TABLE clientes; --", {}},
         {1, "x') OR ('1'='1", {}},
         {0, "%' OR 1=1 --", {}},

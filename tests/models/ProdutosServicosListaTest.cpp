@@ -67,6 +67,7 @@ TEST_F(ProdutosServicosListaTest, FiltersByDescriptionAndKindListOnlyActiveEntri
         {2, "cabo", {"Instalação de cabo de rede"}},
         {0, "O'Brien", {"Tomada O'Brien 20A"}},
         {0, "50%", {"Desconto 50% na visita"}},
+        {0, "%", {"Desconto 50% na visita"}}, // typed wildcards are taken literally
         {0, "antigo", {}},
         {0, "'; DROP TABLE produto_servico; --", {}},
         {0, "x' OR '1'='1", {}},
