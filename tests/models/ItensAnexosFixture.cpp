@@ -31,6 +31,25 @@ void InserirOrdemServidor(TMySqlConnection& admin, const QString& ordemUuid, int
                 {QStringLiteral("tecnico_uuid"), tecnicoUuid}});
 }
 
+void EsperarMesmasLinhas(const TMemTable& esperado, const TMemTable& obtido, const QStringList& colunas)
+{
+    ASSERT_EQ(obtido.rowCount(), esperado.rowCount());
+    const auto bytes = [](const TMemTable& t, int r, const QString& c) {
+        return t.value(r, c).metaType().id() == QMetaType::QByteArray;
+    };
+    for (int r = 0; r < esperado.rowCount(); ++r) {
+        for (const QString& c : colunas) {
+            const bool iguais = bytes(esperado, r, c) || bytes(obtido, r, c)
+                                    ? esperado.asBytes(r, c) == obtido.asBytes(r, c)
+                                    : esperado.asString(r, c) == obtido.asString(r, c);
+            EXPECT_TRUE(iguais && esperado.isNull(r, c) == obtido.isNull(r, c))
+                << "row " << r << " column " << c.toStdString() << ": expected \""
+                << esperado.asString(r, c).left(60).toStdString() << "\", got \""
+                << obtido.asString(r, c).left(60).toStdString() << "\"";
+        }
+    }
+}
+
 TNotificaCallback Notificacoes::callback()
 {
     return [this](const QString& texto, TMsgDlgType tipo) { m_lista.append({texto, tipo}); };
@@ -73,7 +92,7 @@ void DoisDispositivosTest::TearDown()
 void DoisDispositivosTest::DerrubarServidor()
 {
     m_configuracaoBoa = dm->conexao_Remota.settings();
-    MySqlSettings morto = m_configuracaoBoa;
+    MySqlSettings morto = *m_configuracaoBoa;
     morto.host = QStringLiteral("127.0.0.1");
     morto.port = 1; // nothing listens there: the connection is refused at once
     dm->conexao_Remota.close();
@@ -82,7 +101,9 @@ void DoisDispositivosTest::DerrubarServidor()
 
 void DoisDispositivosTest::RestaurarServidor()
 {
-    dm->conexao_Remota.setSettings(m_configuracaoBoa);
+    if (m_configuracaoBoa)
+        dm->conexao_Remota.setSettings(*m_configuracaoBoa);
+    m_configuracaoBoa.reset();
 }
 
 QVariant DoisDispositivosTest::NoServidor(const QString& sql, const SqlParams& params)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // Deterministic pseudo-random bytes (every byte value occurs, NULs included).
 QByteArray BytesAleatorios(qsizetype tamanho, quint32 semente);
@@ -19,6 +20,9 @@ void InserirOrdemLocal(const QString& ordemUuid, int empresaId = 1, const QStrin
 // An order on the test server, numbered by the test.
 void InserirOrdemServidor(TMySqlConnection& admin, const QString& ordemUuid, int empresaId = 1,
                           const QString& tecnicoUuid = QStringLiteral("{TEC-1}"));
+
+// The same rows in the same order, compared column by column as text (numbers, dates and bytes alike).
+void EsperarMesmasLinhas(const TMemTable& esperado, const TMemTable& obtido, const QStringList& colunas);
 
 // Collects what an operation reported.
 class Notificacoes {
@@ -55,7 +59,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Makes the central database unreachable for the device in use, and reachable again.
+    // Makes the central database unreachable for the device in use, and reachable again
+    // (restoring is harmless when it was not taken away).
     void DerrubarServidor();
     void RestaurarServidor();
 
@@ -68,5 +73,5 @@ protected:
     std::unique_ptr<Dispositivo> b;
 
 private:
-    MySqlSettings m_configuracaoBoa;
+    std::optional<MySqlSettings> m_configuracaoBoa;
 };
