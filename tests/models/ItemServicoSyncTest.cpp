@@ -23,12 +23,12 @@ protected:
     TMemTable ItensNoDispositivo()
     {
         return dm->conexao.query(QStringLiteral("SELECT ") + kListaColunas +
-                                 QStringLiteral(", Indic_Sync FROM ordem_servico_itens ORDER BY ordem_uuid, item"));
+                                 QStringLiteral(", Indic_Sync FROM ordem_servico_itens ORDER BY ordem_uuid, item, item_uuid"));
     }
     TMemTable ItensNoServidor()
     {
         return servidor->admin().query(QStringLiteral("SELECT ") + kListaColunas +
-                                       QStringLiteral(" FROM ordem_servico_itens ORDER BY ordem_uuid, item"));
+                                       QStringLiteral(" FROM ordem_servico_itens ORDER BY ordem_uuid, item, item_uuid"));
     }
     int Pendentes()
     {
