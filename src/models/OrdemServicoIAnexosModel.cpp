@@ -168,7 +168,7 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
                  {QStringLiteral("ordem_uuid"), pendentes.asString(i, QStringLiteral("ordem_uuid"))},
                  {QStringLiteral("tipo"), pendentes.asString(i, QStringLiteral("tipo"))},
                  {QStringLiteral("descricao"), pendentes.asString(i, QStringLiteral("descricao"))},
-                 {QStringLiteral("arquivo_anexo"), arquivo.isNull() ? NullBlob() : arquivo},
+                 {QStringLiteral("arquivo_anexo"), arquivo},
                  {QStringLiteral("created_on"), DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("created_on")))},
                  {QStringLiteral("updated_on"), DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("updated_on")))}});
             dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1 WHERE item_uuid = :item_uuid"),
@@ -212,7 +212,7 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
             SqlParams params;
             for (const char* coluna : {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on"})
                 params.set(QString::fromLatin1(coluna), alterados.value(i, QString::fromLatin1(coluna)));
-            params.set(QStringLiteral("arquivo_anexo"), arquivo.isNull() ? NullBlob() : arquivo);
+            params.set(QStringLiteral("arquivo_anexo"), arquivo);
             dm->conexao.exec(kGravarRecebido, params);
         } catch (const std::exception& e) {
             Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);
