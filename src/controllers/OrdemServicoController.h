@@ -6,34 +6,24 @@
 // forwards unchanged to TOrdemServicoModel.
 class TOrdemServicoController {
 public:
-  static bool Salvar(const TOrdemServico &AOrdem);
-  static bool GetOrdemFromUUID(const QString &OsUUID, TOrdemServico &AOrdem);
-  static bool AtualizarStatus(const QString &OsUUID, const QString &NovoStatus,
-                              const TNotificaCallback &Notifica = {});
-  static bool CancelarOrdem(const QString &OsUUID,
-                            const TNotificaCallback &Notifica = {});
-  static void GetListar(int OffSet, int Limit, const QString &Filtro,
-                        int Status, const QDateTime &dtIni,
-                        const QDateTime &dtFim, const QString &FuncUUID,
-                        TMemTable &dsLista,
-                        const TNotificaCallback &Notifica = {});
-  static int GetCount();
-  static bool SalvarAssinaturaTecnico(const QString &OrdemUUID,
-                                      const QByteArray &Stream);
-  static bool SalvarAssinaturaCliente(const QString &OrdemUUID,
-                                      const QByteArray &Stream);
-  static bool CarregarAssinaturaTecnico(const QString &OrdemUUID,
-                                        QByteArray &Stream);
-  static bool CarregarAssinaturaCliente(const QString &OrdemUUID,
-                                        QByteArray &Stream);
+    static bool Salvar(const TOrdemServico& AOrdem);
+    static bool GetOrdemFromUUID(const QString& OsUUID, TOrdemServico& AOrdem);
+    static bool AtualizarStatus(const QString& OsUUID, const QString& NovoStatus,
+                                const TNotificaCallback& Notifica = {});
+    static bool CancelarOrdem(const QString& OsUUID, const TNotificaCallback& Notifica = {});
+    static void GetListar(int OffSet, int Limit, const QString& Filtro, int Status, const QDateTime& dtIni,
+                          const QDateTime& dtFim, const QString& FuncUUID, TMemTable& dsLista,
+                          const TNotificaCallback& Notifica = {});
+    static int GetCount();
+    static bool SalvarAssinaturaTecnico(const QString& OrdemUUID, const QByteArray& Stream);
+    static bool SalvarAssinaturaCliente(const QString& OrdemUUID, const QByteArray& Stream);
+    static bool CarregarAssinaturaTecnico(const QString& OrdemUUID, QByteArray& Stream);
+    static bool CarregarAssinaturaCliente(const QString& OrdemUUID, QByteArray& Stream);
 
-  static bool Sincronizar(int EmpresaID, const QString &Funcionario_uuid,
-                          const QDateTime &UltimaModificacao,
-                          const TNotificaCallback &Notifica = {});
-  static bool EnviarOrdensLocais(int EmpresaID, const QString &DispKey,
-                                 const QString &FuncID,
-                                 const TNotificaCallback &Notifica = {});
-  static bool SincronizarOrdensAtualizadas(
-      int EmpresaID, const QString &TecnicoID, const QString &DispKey,
-      const QDateTime &DataUltimaSinc, const TNotificaCallback &Notifica = {});
+    static bool Sincronizar(int EmpresaID, const QString& Funcionario_uuid, const QDateTime& UltimaModificacao,
+                            const TNotificaCallback& Notifica = {});
+    static bool EnviarOrdensLocais(int EmpresaID, const QString& DispKey, const QString& FuncID,
+                                   const TNotificaCallback& Notifica = {});
+    static bool SincronizarOrdensAtualizadas(int EmpresaID, const QString& TecnicoID, const QString& DispKey,
+                                             const QDateTime& DataUltimaSinc, const TNotificaCallback& Notifica = {});
 };

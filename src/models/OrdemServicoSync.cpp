@@ -9,352 +9,281 @@ namespace {
 
 const QString kQuebra = QStringLiteral("\r\n");
 
-QString Msg(const std::exception &e) { return QString::fromUtf8(e.what()); }
+QString Msg(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
 
 // A local date column as a server date-time parameter (NULL stays NULL).
-QVariant DataHoraLocal(const TMemTable &t, int r, const QString &coluna) {
-  return DateTimeOrNull(t.asDateTime(r, coluna));
+QVariant DataHoraLocal(const TMemTable& t, int r, const QString& coluna)
+{
+    return DateTimeOrNull(t.asDateTime(r, coluna));
 }
 
 // A local signature as a BLOB parameter (NULL stays NULL).
-QVariant AssinaturaLocal(const TMemTable &t, int r, const QString &coluna) {
-  return t.isNull(r, coluna) ? NullBlob() : QVariant(t.asBytes(r, coluna));
+QVariant AssinaturaLocal(const TMemTable& t, int r, const QString& coluna)
+{
+    return t.isNull(r, coluna) ? NullBlob() : QVariant(t.asBytes(r, coluna));
 }
 
-// The server's number of an order this device created for the company, or 0.
-// Raises on failure.
-int IdNoServidor(int EmpresaID, const QString &DispKey, const QString &OsUUID) {
-  const TMemTable t = dm->conexao_Remota.query(
-      QStringLiteral("SELECT id FROM ordem_servico WHERE empresa_id = :emp AND "
-                     "created_by = :DispKey AND ordem_uuid "
-                     "= :ordem_uuid"),
-      {{QStringLiteral("emp"), EmpresaID},
-       {QStringLiteral("DispKey"), DispKey},
-       {QStringLiteral("ordem_uuid"), OsUUID}});
-  return t.isEmpty() ? 0 : t.asInteger(0, QStringLiteral("id"));
+// The server's number of an order this device created for the company, or 0. Raises on failure.
+int IdNoServidor(int EmpresaID, const QString& DispKey, const QString& OsUUID)
+{
+    const TMemTable t =
+        dm->conexao_Remota.query(QStringLiteral("SELECT id FROM ordem_servico WHERE empresa_id = :emp AND created_by = "
+                                                ":DispKey AND ordem_uuid = :ordem_uuid"),
+                                 {{QStringLiteral("emp"), EmpresaID},
+                                  {QStringLiteral("DispKey"), DispKey},
+                                  {QStringLiteral("ordem_uuid"), OsUUID}});
+    return t.isEmpty() ? 0 : t.asInteger(0, QStringLiteral("id"));
 }
 
-// Whether a failed insert had in fact reached the server: the server holds the
-// UUID for the same company and this device (the answer was lost on the way
-// back).
-bool InsercaoJaFeita(int EmpresaID, const QString &DispKey,
-                     const QString &OsUUID) {
-  try {
-    return IdNoServidor(EmpresaID, DispKey, OsUUID) > 0;
-  } catch (const std::exception &) {
-    return false;
-  }
+// Whether a failed insert had in fact reached the server: the server holds the UUID for the same
+// company and this device (the answer was lost on the way back).
+bool InsercaoJaFeita(int EmpresaID, const QString& DispKey, const QString& OsUUID)
+{
+    try {
+        return IdNoServidor(EmpresaID, DispKey, OsUUID) > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
-void InserirNoServidor(const TMemTable &t, int r, int EmpresaID,
-                       const QString &DispKey, const QString &FuncID,
-                       const QString &OsUUID) {
-  dm->conexao_Remota.exec(
-      QStringLiteral("INSERT INTO ordem_servico (id, empresa_id, cliente_uuid, "
-                     "tecnico_uuid, status, descricao, "
-                     "data_inicio, data_concluida, data_cancelada, "
-                     "assinatura_Tec, assinatura_Cli, created_on, "
-                     "updated_on, ordem_uuid, created_by) VALUES "
-                     "(fn_proximo_sequencial(:empresa_id, "
-                     "'ordem_servico'), :empresa_id, :cliente_uuid, "
-                     ":tecnico_uuid, :status, :descricao, "
-                     ":data_inicio, :data_concluida, :data_cancelada, "
-                     ":assin_tec, :assin_cli, :created_on, "
-                     ":updated_on, :ordem_uuid, :created_by)"),
-      {{QStringLiteral("empresa_id"), EmpresaID},
-       {QStringLiteral("cliente_uuid"),
-        t.value(r, QStringLiteral("cliente_uuid"))},
-       {QStringLiteral("tecnico_uuid"), FuncID},
-       {QStringLiteral("status"), t.value(r, QStringLiteral("status"))},
-       {QStringLiteral("descricao"), t.value(r, QStringLiteral("descricao"))},
-       {QStringLiteral("data_inicio"),
-        DataHoraLocal(t, r, QStringLiteral("data_inicio"))},
-       {QStringLiteral("data_concluida"),
-        DataHoraLocal(t, r, QStringLiteral("data_concluida"))},
-       {QStringLiteral("data_cancelada"),
-        DataHoraLocal(t, r, QStringLiteral("data_cancelada"))},
-       {QStringLiteral("assin_tec"),
-        AssinaturaLocal(t, r, QStringLiteral("assinatura_Tec"))},
-       {QStringLiteral("assin_cli"),
-        AssinaturaLocal(t, r, QStringLiteral("assinatura_Cli"))},
-       {QStringLiteral("created_on"),
-        DataHoraLocal(t, r, QStringLiteral("created_on"))},
-       {QStringLiteral("updated_on"),
-        DataHoraLocal(t, r, QStringLiteral("updated_on"))},
-       {QStringLiteral("ordem_uuid"), OsUUID},
-       {QStringLiteral("created_by"), DispKey}});
+void InserirNoServidor(const TMemTable& t, int r, int EmpresaID, const QString& DispKey, const QString& FuncID,
+                       const QString& OsUUID)
+{
+    dm->conexao_Remota.exec(
+        QStringLiteral(
+            "INSERT INTO ordem_servico (id, empresa_id, cliente_uuid, tecnico_uuid, status, descricao, data_inicio, "
+            "data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, created_on, updated_on, ordem_uuid, "
+            "created_by) VALUES (fn_proximo_sequencial(:empresa_id, 'ordem_servico'), :empresa_id, :cliente_uuid, "
+            ":tecnico_uuid, :status, :descricao, :data_inicio, :data_concluida, :data_cancelada, :assin_tec, "
+            ":assin_cli, :created_on, :updated_on, :ordem_uuid, :created_by)"),
+        {{QStringLiteral("empresa_id"), EmpresaID},
+         {QStringLiteral("cliente_uuid"), t.value(r, QStringLiteral("cliente_uuid"))},
+         {QStringLiteral("tecnico_uuid"), FuncID},
+         {QStringLiteral("status"), t.value(r, QStringLiteral("status"))},
+         {QStringLiteral("descricao"), t.value(r, QStringLiteral("descricao"))},
+         {QStringLiteral("data_inicio"), DataHoraLocal(t, r, QStringLiteral("data_inicio"))},
+         {QStringLiteral("data_concluida"), DataHoraLocal(t, r, QStringLiteral("data_concluida"))},
+         {QStringLiteral("data_cancelada"), DataHoraLocal(t, r, QStringLiteral("data_cancelada"))},
+         {QStringLiteral("assin_tec"), AssinaturaLocal(t, r, QStringLiteral("assinatura_Tec"))},
+         {QStringLiteral("assin_cli"), AssinaturaLocal(t, r, QStringLiteral("assinatura_Cli"))},
+         {QStringLiteral("created_on"), DataHoraLocal(t, r, QStringLiteral("created_on"))},
+         {QStringLiteral("updated_on"), DataHoraLocal(t, r, QStringLiteral("updated_on"))},
+         {QStringLiteral("ordem_uuid"), OsUUID},
+         {QStringLiteral("created_by"), DispKey}});
 }
 
 } // namespace
 
-bool TOrdemServicoModel::UploadOrdensNaoEnviadas(
-    int EmpresaID, const QString &DispKey, const QString &FuncID,
-    const TNotificaCallback &Notifica) {
-  // rowid finds a row whose UUID is still blank, to give it one.
-  const TMemTable t = dm->conexao.query(
-      QStringLiteral("SELECT rowid AS linha_local, * FROM ordem_servico WHERE "
-                     "(id = 0 or id IS NULL) AND "
-                     "empresa_id = :emp AND tecnico_uuid = :tec"),
-      {{QStringLiteral("emp"), EmpresaID}, {QStringLiteral("tec"), FuncID}});
-  if (t.isEmpty()) {
-    Notificar(Notifica,
-              QStringLiteral("Nenhuma nova ordem local a ser enviada."),
-              mtInformation);
-    return true;
-  }
-
-  const int n = t.rowCount();
-  for (int r = 0; r < n; ++r) {
-    Notificar(Notifica,
-              QStringLiteral("Enviando OS %1 de %2").arg(r + 1).arg(n),
-              mtInformation);
-    QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
-    if (uuid.trimmed().isEmpty()) {
-      uuid = NovoGUID();
-      dm->conexao.exec(QStringLiteral("UPDATE ordem_servico SET ordem_uuid = "
-                                      ":uuid WHERE rowid = :linha"),
-                       {{QStringLiteral("uuid"), uuid},
-                        {QStringLiteral("linha"),
-                         t.value(r, QStringLiteral("linha_local"))}});
+bool TOrdemServicoModel::UploadOrdensNaoEnviadas(int EmpresaID, const QString& DispKey, const QString& FuncID,
+                                                 const TNotificaCallback& Notifica)
+{
+    // rowid finds a row whose UUID is still blank, to give it one.
+    const TMemTable t =
+        dm->conexao.query(QStringLiteral("SELECT rowid AS linha_local, * FROM ordem_servico WHERE (id = 0 or id IS "
+                                         "NULL) AND empresa_id = :emp AND tecnico_uuid = :tec"),
+                          {{QStringLiteral("emp"), EmpresaID}, {QStringLiteral("tec"), FuncID}});
+    if (t.isEmpty()) {
+        Notificar(Notifica, QStringLiteral("Nenhuma nova ordem local a ser enviada."), mtInformation);
+        return true;
     }
 
+    const int n = t.rowCount();
+    for (int r = 0; r < n; ++r) {
+        Notificar(Notifica, QStringLiteral("Enviando OS %1 de %2").arg(r + 1).arg(n), mtInformation);
+        QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
+        if (uuid.trimmed().isEmpty()) {
+            uuid = NovoGUID();
+            dm->conexao.exec(
+                QStringLiteral("UPDATE ordem_servico SET ordem_uuid = :uuid WHERE rowid = :linha"),
+                {{QStringLiteral("uuid"), uuid}, {QStringLiteral("linha"), t.value(r, QStringLiteral("linha_local"))}});
+        }
+
+        try {
+            bool respostaPerdida = false;
+            try {
+                InserirNoServidor(t, r, EmpresaID, DispKey, FuncID, uuid);
+            } catch (const std::exception&) {
+                if (!InsercaoJaFeita(EmpresaID, DispKey, uuid))
+                    throw;
+                respostaPerdida = true;
+            }
+            const bool numerada = AtualizarIdLocalPorUiidServer(EmpresaID, DispKey, uuid, Notifica);
+            // The server row may be older than the local one (or came from the single-order send,
+            // without dates and signatures): keep the order marked changed, so the changed-order
+            // upload sends it whole.
+            if (respostaPerdida && numerada)
+                AlterarStatusSinc(0, uuid, Notifica);
+        } catch (const std::exception& e) {
+            Notificar(Notifica, QStringLiteral("Erro ao enviar OS UUID ") + uuid + QStringLiteral(": ") + Msg(e),
+                      mtError);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TOrdemServicoModel::AtualizarIdLocalPorUiidServer(int EmpresaID, const QString& DispKey, const QString& OsUUID,
+                                                       const TNotificaCallback& Notifica)
+{
+    const int id = IdNoServidor(EmpresaID, DispKey, OsUUID);
+    if (id <= 0)
+        return true;
     try {
-      bool respostaPerdida = false;
-      try {
-        InserirNoServidor(t, r, EmpresaID, DispKey, FuncID, uuid);
-      } catch (const std::exception &) {
-        if (!InsercaoJaFeita(EmpresaID, DispKey, uuid))
-          throw;
-        respostaPerdida = true;
-      }
-      const bool numerada =
-          AtualizarIdLocalPorUiidServer(EmpresaID, DispKey, uuid, Notifica);
-      // The server row may be older than the local one (or came from the
-      // single-order send, without dates and signatures): keep the order marked
-      // changed, so the changed-order upload sends it whole.
-      if (respostaPerdida && numerada)
-        AlterarStatusSinc(0, uuid, Notifica);
-    } catch (const std::exception &e) {
-      Notificar(Notifica,
-                QStringLiteral("Erro ao enviar OS UUID ") + uuid +
-                    QStringLiteral(": ") + Msg(e),
-                mtError);
-      return false;
+        dm->conexao.exec(QStringLiteral(" UPDATE ordem_servico SET    id = :id,    updated_on = CURRENT_TIMESTAMP,    "
+                                        "Indic_Sync = 1  WHERE ordem_uuid = :ordem_uuid"),
+                         {{QStringLiteral("id"), id}, {QStringLiteral("ordem_uuid"), OsUUID}});
+        return true;
+    } catch (const std::exception& e) {
+        Notificar(Notifica, QStringLiteral("Erro ao enviar OS UUID ") + OsUUID + QStringLiteral(": ") + Msg(e),
+                  mtError);
+        return false;
     }
-  }
-  return true;
 }
 
-bool TOrdemServicoModel::AtualizarIdLocalPorUiidServer(
-    int EmpresaID, const QString &DispKey, const QString &OsUUID,
-    const TNotificaCallback &Notifica) {
-  const int id = IdNoServidor(EmpresaID, DispKey, OsUUID);
-  if (id <= 0)
+bool TOrdemServicoModel::SincronizarOrdensAtualizadas(int EmpresaID, const QString& TecnicoID,
+                                                      const QString& /*DispKey*/, const QDateTime& /*DataUltimaSinc*/,
+                                                      const TNotificaCallback& Notifica)
+{
+    // Chosen by the flag, not by time: the device and server clocks need not agree.
+    const TMemTable t =
+        dm->conexao.query(QStringLiteral("SELECT * FROM ordem_servico WHERE ordem_uuid IS NOT NULL AND Indic_Sync = 0 "
+                                         "AND empresa_id = :emp AND tecnico_uuid = :tec"),
+                          {{QStringLiteral("emp"), EmpresaID}, {QStringLiteral("tec"), TecnicoID}});
+    if (t.isEmpty()) {
+        Notificar(Notifica, QStringLiteral("Nenhuma ordem atualizada para enviar."), mtInformation);
+        return true;
+    }
+
+    const int n = t.rowCount();
+    for (int r = 0; r < n; ++r) {
+        Notificar(Notifica, QStringLiteral("Enviando ordem atualizada %1 de %2").arg(r + 1).arg(n), mtInformation);
+        const QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
+        try {
+            dm->conexao_Remota.exec(
+                QStringLiteral("UPDATE ordem_servico SET   status = :status, descricao = :descricao,   data_inicio = "
+                               ":data_inicio, data_concluida = :data_concluida, data_cancelada = :data_cancelada,   "
+                               "assinatura_Tec = :assinatura_Tec, assinatura_Cli = :assinatura_Cli,   updated_on = "
+                               ":updated_on WHERE ordem_uuid = :ordem_uuid AND empresa_id = :empresa_id"),
+                {{QStringLiteral("status"), t.value(r, QStringLiteral("status"))},
+                 {QStringLiteral("descricao"), t.value(r, QStringLiteral("descricao"))},
+                 {QStringLiteral("data_inicio"), DataHoraLocal(t, r, QStringLiteral("data_inicio"))},
+                 {QStringLiteral("data_concluida"), DataHoraLocal(t, r, QStringLiteral("data_concluida"))},
+                 {QStringLiteral("data_cancelada"), DataHoraLocal(t, r, QStringLiteral("data_cancelada"))},
+                 {QStringLiteral("assinatura_Tec"), AssinaturaLocal(t, r, QStringLiteral("assinatura_Tec"))},
+                 {QStringLiteral("assinatura_Cli"), AssinaturaLocal(t, r, QStringLiteral("assinatura_Cli"))},
+                 {QStringLiteral("updated_on"), DataHoraLocal(t, r, QStringLiteral("updated_on"))},
+                 {QStringLiteral("ordem_uuid"), uuid},
+                 {QStringLiteral("empresa_id"), EmpresaID}});
+        } catch (const std::exception& e) {
+            Notificar(Notifica, QStringLiteral("Erro ao enviar ordem: ") + kQuebra + Msg(e), mtError);
+            return false;
+        }
+        AlterarStatusSinc(1, uuid);
+    }
     return true;
-  try {
-    dm->conexao.exec(
-        QStringLiteral(" UPDATE ordem_servico SET    id = :id,    updated_on = "
-                       "CURRENT_TIMESTAMP,"
-                       "    Indic_Sync = 1  WHERE ordem_uuid = :ordem_uuid"),
-        {{QStringLiteral("id"), id}, {QStringLiteral("ordem_uuid"), OsUUID}});
-    return true;
-  } catch (const std::exception &e) {
-    Notificar(Notifica,
-              QStringLiteral("Erro ao enviar OS UUID ") + OsUUID +
-                  QStringLiteral(": ") + Msg(e),
-              mtError);
-    return false;
-  }
 }
 
-bool TOrdemServicoModel::SincronizarOrdensAtualizadas(
-    int EmpresaID, const QString &TecnicoID, const QString & /*DispKey*/,
-    const QDateTime & /*DataUltimaSinc*/, const TNotificaCallback &Notifica) {
-  // Chosen by the flag, not by time: the device and server clocks need not
-  // agree.
-  const TMemTable t = dm->conexao.query(
-      QStringLiteral("SELECT * FROM ordem_servico WHERE ordem_uuid IS NOT NULL "
-                     "AND Indic_Sync = 0 AND empresa_id = "
-                     ":emp AND tecnico_uuid = :tec"),
-      {{QStringLiteral("emp"), EmpresaID}, {QStringLiteral("tec"), TecnicoID}});
-  if (t.isEmpty()) {
-    Notificar(Notifica, QStringLiteral("Nenhuma ordem atualizada para enviar."),
-              mtInformation);
-    return true;
-  }
+bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcionario_uuid,
+                                           const QDateTime& UltimaModificacao, const TNotificaCallback& Notifica)
+{
+    QDateTime horaServidor;
+    TServerModel::GetDataHoraServer(horaServidor);
 
-  const int n = t.rowCount();
-  for (int r = 0; r < n; ++r) {
-    Notificar(
-        Notifica,
-        QStringLiteral("Enviando ordem atualizada %1 de %2").arg(r + 1).arg(n),
-        mtInformation);
-    const QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
+    TMemTable t;
     try {
-      dm->conexao_Remota.exec(
-          QStringLiteral("UPDATE ordem_servico SET   status = :status, "
-                         "descricao = :descricao,   data_inicio = "
-                         ":data_inicio, data_concluida = :data_concluida, "
-                         "data_cancelada = :data_cancelada,   "
-                         "assinatura_Tec = :assinatura_Tec, assinatura_Cli = "
-                         ":assinatura_Cli,   updated_on = "
-                         ":updated_on WHERE ordem_uuid = :ordem_uuid AND "
-                         "empresa_id = :empresa_id"),
-          {{QStringLiteral("status"), t.value(r, QStringLiteral("status"))},
-           {QStringLiteral("descricao"),
-            t.value(r, QStringLiteral("descricao"))},
-           {QStringLiteral("data_inicio"),
-            DataHoraLocal(t, r, QStringLiteral("data_inicio"))},
-           {QStringLiteral("data_concluida"),
-            DataHoraLocal(t, r, QStringLiteral("data_concluida"))},
-           {QStringLiteral("data_cancelada"),
-            DataHoraLocal(t, r, QStringLiteral("data_cancelada"))},
-           {QStringLiteral("assinatura_Tec"),
-            AssinaturaLocal(t, r, QStringLiteral("assinatura_Tec"))},
-           {QStringLiteral("assinatura_Cli"),
-            AssinaturaLocal(t, r, QStringLiteral("assinatura_Cli"))},
-           {QStringLiteral("updated_on"),
-            DataHoraLocal(t, r, QStringLiteral("updated_on"))},
-           {QStringLiteral("ordem_uuid"), uuid},
-           {QStringLiteral("empresa_id"), EmpresaID}});
-    } catch (const std::exception &e) {
-      Notificar(Notifica,
-                QStringLiteral("Erro ao enviar ordem: ") + kQuebra + Msg(e),
-                mtError);
-      return false;
+        t = dm->conexao_Remota.query(QStringLiteral("SELECT * FROM ordem_servico WHERE empresa_id = :empresa_id AND "
+                                                    "tecnico_uuid = :tecnico_uuid AND updated_on > :last_mod"),
+                                     {{QStringLiteral("empresa_id"), EmpresaID},
+                                      {QStringLiteral("tecnico_uuid"), Funcionario_uuid},
+                                      {QStringLiteral("last_mod"), DateTimeToSql(UltimaModificacao)}});
+    } catch (const std::exception& e) {
+        Notificar(Notifica, MensagemErro(Msg(e)), mtError);
+        return false;
     }
-    AlterarStatusSinc(1, uuid);
-  }
-  return true;
-}
 
-bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID,
-                                           const QString &Funcionario_uuid,
-                                           const QDateTime &UltimaModificacao,
-                                           const TNotificaCallback &Notifica) {
-  QDateTime horaServidor;
-  TServerModel::GetDataHoraServer(horaServidor);
-
-  TMemTable t;
-  try {
-    t = dm->conexao_Remota.query(
-        QStringLiteral("SELECT * FROM ordem_servico WHERE empresa_id = "
-                       ":empresa_id AND tecnico_uuid = :tecnico_uuid "
-                       "AND updated_on > :last_mod"),
-        {{QStringLiteral("empresa_id"), EmpresaID},
-         {QStringLiteral("tecnico_uuid"), Funcionario_uuid},
-         {QStringLiteral("last_mod"), DateTimeToSql(UltimaModificacao)}});
-  } catch (const std::exception &e) {
-    Notificar(Notifica, MensagemErro(Msg(e)), mtError);
-    return false;
-  }
-
-  const int n = t.rowCount();
-  for (int r = 0; r < n; ++r) {
-    Notificar(Notifica,
-              QStringLiteral("Sincronizando OS %1 de %2").arg(r + 1).arg(n),
-              mtInformation);
-    SqlParams params;
-    for (const char *coluna :
-         {"id", "empresa_id", "cliente_uuid", "tecnico_uuid", "status",
-          "descricao", "data_inicio", "data_concluida", "data_cancelada",
-          "created_on", "updated_on", "ordem_uuid", "created_by"})
-      params.set(QString::fromLatin1(coluna),
-                 t.value(r, QString::fromLatin1(coluna)));
-    params
-        .set(QStringLiteral("assin_tecnico"),
-             t.value(r, QStringLiteral("assinatura_Tec")))
-        .set(QStringLiteral("assin_cliente"),
-             t.value(r, QStringLiteral("assinatura_Cli")));
-    try {
-      dm->conexao.exec(
-          QStringLiteral("INSERT INTO ordem_servico (id, empresa_id, "
-                         "cliente_uuid, tecnico_uuid, status, descricao, "
-                         "data_inicio, data_concluida, data_cancelada, "
-                         "assinatura_Tec, assinatura_Cli, created_on, "
-                         "updated_on, ordem_uuid, created_by, Indic_Sync) "
-                         "VALUES (:id, :empresa_id, :cliente_uuid, "
-                         ":tecnico_uuid, :status, :descricao, :data_inicio, "
-                         ":data_concluida, :data_cancelada, "
-                         ":assin_tecnico, :assin_cliente, :created_on, "
-                         ":updated_on, :ordem_uuid, :created_by, 1) ON "
-                         "CONFLICT(ordem_uuid) DO UPDATE SET cliente_uuid = "
-                         ":cliente_uuid, tecnico_uuid = :tecnico_uuid, "
-                         "status = :status, descricao = :descricao, "
-                         "data_inicio = :data_inicio, data_concluida = "
-                         ":data_concluida, data_cancelada = :data_cancelada, "
-                         "assinatura_Tec = :assin_tecnico, "
-                         "assinatura_Cli = :assin_cliente, updated_on = "
-                         ":updated_on, ordem_uuid = :ordem_uuid, created_by "
-                         "= :created_by, Indic_Sync = 1"),
-          params);
-    } catch (const std::exception &e) {
-      Notificar(Notifica,
-                QStringLiteral("Erro ao sincronizar OS ID ") +
-                    t.asString(r, QStringLiteral("id")) + QStringLiteral(":") +
-                    kQuebra + Msg(e),
-                mtError);
-      return false;
+    const int n = t.rowCount();
+    for (int r = 0; r < n; ++r) {
+        Notificar(Notifica, QStringLiteral("Sincronizando OS %1 de %2").arg(r + 1).arg(n), mtInformation);
+        SqlParams params;
+        for (const char* coluna :
+             {"id", "empresa_id", "cliente_uuid", "tecnico_uuid", "status", "descricao", "data_inicio",
+              "data_concluida", "data_cancelada", "created_on", "updated_on", "ordem_uuid", "created_by"})
+            params.set(QString::fromLatin1(coluna), t.value(r, QString::fromLatin1(coluna)));
+        params.set(QStringLiteral("assin_tecnico"), t.value(r, QStringLiteral("assinatura_Tec")))
+            .set(QStringLiteral("assin_cliente"), t.value(r, QStringLiteral("assinatura_Cli")));
+        try {
+            dm->conexao.exec(
+                QStringLiteral(
+                    "INSERT INTO ordem_servico (id, empresa_id, cliente_uuid, tecnico_uuid, status, descricao, "
+                    "data_inicio, data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, created_on, "
+                    "updated_on, ordem_uuid, created_by, Indic_Sync) VALUES (:id, :empresa_id, :cliente_uuid, "
+                    ":tecnico_uuid, :status, :descricao, :data_inicio, :data_concluida, :data_cancelada, "
+                    ":assin_tecnico, :assin_cliente, :created_on, :updated_on, :ordem_uuid, :created_by, 1) ON "
+                    "CONFLICT(ordem_uuid) DO UPDATE SET cliente_uuid = :cliente_uuid, tecnico_uuid = :tecnico_uuid, "
+                    "status = :status, descricao = :descricao, data_inicio = :data_inicio, data_concluida = "
+                    ":data_concluida, data_cancelada = :data_cancelada, assinatura_Tec = :assin_tecnico, "
+                    "assinatura_Cli = :assin_cliente, updated_on = :updated_on, ordem_uuid = :ordem_uuid, created_by = "
+                    ":created_by, Indic_Sync = 1"),
+                params);
+        } catch (const std::exception& e) {
+            Notificar(Notifica,
+                      QStringLiteral("Erro ao sincronizar OS ID ") + t.asString(r, QStringLiteral("id")) +
+                          QStringLiteral(":") + kQuebra + Msg(e),
+                      mtError);
+            return false;
+        }
     }
-  }
-  if (n > 0)
-    TConfigLocalModel::AtualizarUltimaSync(QStringLiteral("ordens"),
-                                           horaServidor);
-  return true;
-}
-
-bool TOrdemServicoModel::EnviarOrdemParaServidor(
-    const QString &OrdemUUID, const TNotificaCallback &Notifica) {
-  const TMemTable t = dm->conexao.query(
-      QStringLiteral("SELECT * FROM ordem_servico WHERE ordem_uuid = :uuid"),
-      {{QStringLiteral("uuid"), OrdemUUID}});
-  if (t.isEmpty())
-    return false;
-  return SalvarOrdemNoServidor(OrdemDaLinha(t, 0), Notifica);
-}
-
-bool TOrdemServicoModel::SalvarOrdemNoServidor(
-    const TOrdemServico &Ordem, const TNotificaCallback &Notifica) {
-  try {
-    dm->conexao_Remota.exec(
-        QStringLiteral("INSERT INTO ordem_servico (  id, empresa_id, "
-                       "ordem_uuid, cliente_uuid, tecnico_uuid, "
-                       "status, descricao,   created_on, created_by, "
-                       "updated_on) VALUES (  "
-                       "fn_proximo_sequencial(:empresa_id, 'ordem_servico'), "
-                       ":empresa_id, :ordem_uuid, "
-                       ":cliente_uuid, :tecnico_uuid, :status, :descricao,   "
-                       ":created_on, :created_by, "
-                       ":updated_on) ON DUPLICATE KEY UPDATE   cliente_uuid = "
-                       ":cliente_uuid,   tecnico_uuid = "
-                       ":tecnico_uuid,   status = :status,   descricao = "
-                       ":descricao,   updated_on = :updated_on"),
-        {{QStringLiteral("empresa_id"), Ordem.EmpresaID},
-         {QStringLiteral("ordem_uuid"), Ordem.os_uuid},
-         {QStringLiteral("cliente_uuid"), Ordem.Cliente_Uuid},
-         {QStringLiteral("tecnico_uuid"), Ordem.Tecnico_Uuid},
-         {QStringLiteral("status"), Ordem.Status},
-         {QStringLiteral("descricao"), Ordem.Descricao},
-         {QStringLiteral("created_on"), DateTimeOrNull(Ordem.created_on)},
-         {QStringLiteral("created_by"), Ordem.Created_by},
-         {QStringLiteral("updated_on"), DateTimeOrNull(Ordem.updated_on)}});
+    if (n > 0)
+        TConfigLocalModel::AtualizarUltimaSync(QStringLiteral("ordens"), horaServidor);
     return true;
-  } catch (const std::exception &e) {
-    Notificar(Notifica,
-              QStringLiteral("Erro ao salvar ordem no servidor: ") + Msg(e),
-              mtError);
-    return false;
-  }
 }
 
-bool TOrdemServicoModel::OrdemExisteNoServidor(const QString &OrdemUUID) {
-  try {
-    return !dm->conexao_Remota
-                .query(QStringLiteral("SELECT 1 FROM ordem_servico WHERE "
-                                      "ordem_uuid = :uuid LIMIT 1"),
-                       {{QStringLiteral("uuid"), OrdemUUID}})
-                .isEmpty();
-  } catch (const std::exception &) {
-    return false;
-  }
+bool TOrdemServicoModel::EnviarOrdemParaServidor(const QString& OrdemUUID, const TNotificaCallback& Notifica)
+{
+    const TMemTable t = dm->conexao.query(QStringLiteral("SELECT * FROM ordem_servico WHERE ordem_uuid = :uuid"),
+                                          {{QStringLiteral("uuid"), OrdemUUID}});
+    if (t.isEmpty())
+        return false;
+    return SalvarOrdemNoServidor(OrdemDaLinha(t, 0), Notifica);
+}
+
+bool TOrdemServicoModel::SalvarOrdemNoServidor(const TOrdemServico& Ordem, const TNotificaCallback& Notifica)
+{
+    try {
+        dm->conexao_Remota.exec(
+            QStringLiteral("INSERT INTO ordem_servico (  id, empresa_id, ordem_uuid, cliente_uuid, tecnico_uuid, "
+                           "status, descricao,   created_on, created_by, updated_on) VALUES (  "
+                           "fn_proximo_sequencial(:empresa_id, 'ordem_servico'), :empresa_id, :ordem_uuid, "
+                           ":cliente_uuid, :tecnico_uuid, :status, :descricao,   :created_on, :created_by, "
+                           ":updated_on) ON DUPLICATE KEY UPDATE   cliente_uuid = :cliente_uuid,   tecnico_uuid = "
+                           ":tecnico_uuid,   status = :status,   descricao = :descricao,   updated_on = :updated_on"),
+            {{QStringLiteral("empresa_id"), Ordem.EmpresaID},
+             {QStringLiteral("ordem_uuid"), Ordem.os_uuid},
+             {QStringLiteral("cliente_uuid"), Ordem.Cliente_Uuid},
+             {QStringLiteral("tecnico_uuid"), Ordem.Tecnico_Uuid},
+             {QStringLiteral("status"), Ordem.Status},
+             {QStringLiteral("descricao"), Ordem.Descricao},
+             {QStringLiteral("created_on"), DateTimeOrNull(Ordem.created_on)},
+             {QStringLiteral("created_by"), Ordem.Created_by},
+             {QStringLiteral("updated_on"), DateTimeOrNull(Ordem.updated_on)}});
+        return true;
+    } catch (const std::exception& e) {
+        Notificar(Notifica, QStringLiteral("Erro ao salvar ordem no servidor: ") + Msg(e), mtError);
+        return false;
+    }
+}
+
+bool TOrdemServicoModel::OrdemExisteNoServidor(const QString& OrdemUUID)
+{
+    try {
+        return !dm->conexao_Remota
+                    .query(QStringLiteral("SELECT 1 FROM ordem_servico WHERE ordem_uuid = :uuid LIMIT 1"),
+                           {{QStringLiteral("uuid"), OrdemUUID}})
+                    .isEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
