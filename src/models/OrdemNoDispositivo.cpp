@@ -1,0 +1,11 @@
+#include "models/OrdemNoDispositivo.h"
+
+#include "app/Tdm.h"
+
+bool OrdemNoDispositivo(const QString& OrdemUUID)
+{
+    return !dm->conexao
+                .query(QStringLiteral("SELECT 1 FROM ordem_servico WHERE ordem_uuid = :ordem_uuid LIMIT 1"),
+                       {{QStringLiteral("ordem_uuid"), OrdemUUID}})
+                .isEmpty();
+}

@@ -1,0 +1,223 @@
+#include "models/OrdemServicoIAnexosModel.h"
+
+#include "app/Tdm.h"
+#include "models/OrdemNoDispositivo.h"
+
+namespace {
+
+// The bytes are bound once: VALUES() reuses them in the update branch instead of sending the
+// file a second time.
+const QString kGravarNoServidor = QStringLiteral(
+    "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, "
+    "updated_on) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, :descricao, :arquivo_anexo, :created_on, "
+    ":updated_on) ON DUPLICATE KEY UPDATE tipo = VALUES(tipo), descricao = VALUES(descricao), "
+    "arquivo_anexo = VALUES(arquivo_anexo), updated_on = VALUES(updated_on)");
+
+const QString kGravarRecebido = QStringLiteral(
+    "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, "
+    "updated_on, Indic_Sync) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, :descricao, :arquivo_anexo, "
+    ":created_on, :updated_on, 1) ON CONFLICT(item_uuid) DO UPDATE SET item = :item, tipo = :tipo, "
+    "descricao = :descricao, arquivo_anexo = :arquivo_anexo, updated_on = :updated_on, Indic_Sync = 1");
+
+QString Falha(const QString& prefixo, const std::exception& e)
+{
+    return prefixo + QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+int TOrdemServicoIAnexosModel::NewItem(const QString& OrdemUUID)
+{
+    try {
+        return dm->conexao
+            .scalar(QStringLiteral("SELECT CASE WHEN MAX(item) IS NULL THEN 1 ELSE MAX(item) + 1 END AS maior_valor "
+                                   "FROM ordem_servico_anexos WHERE ordem_uuid = :uuid"),
+                    {{QStringLiteral("uuid"), OrdemUUID}})
+            .toInt();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool TOrdemServicoIAnexosModel::Inserir(const QString& OrdemUUID, const QString& Tipo, const QString& Descricao,
+                                        const QByteArray& Anexo, const TNotificaCallback& Notifica)
+{
+    try {
+        dm->conexao.exec(
+            QStringLiteral("INSERT INTO ordem_servico_anexos(item, item_uuid, ordem_uuid, tipo, descricao, "
+                           "arquivo_anexo, created_on, updated_on) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, "
+                           ":descricao, :arquivo_anexo, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"),
+            {{QStringLiteral("item"), NewItem(OrdemUUID)},
+             {QStringLiteral("item_uuid"), NovoGUID()},
+             {QStringLiteral("ordem_uuid"), OrdemUUID},
+             {QStringLiteral("tipo"), Tipo},
+             {QStringLiteral("descricao"), Descricao},
+             {QStringLiteral("arquivo_anexo"), Anexo}});
+        return true;
+    } catch (const std::exception& e) {
+        Notificar(Notifica, Falha(QStringLiteral("Falha ao Salvar anexo do serviço: \r\n"), e), mtError);
+        return false;
+    }
+}
+
+bool TOrdemServicoIAnexosModel::GetItem(const QString& ItemUUID, const QString& OrdemUUID, QString& Tipo,
+                                        QString& Descricao, QDateTime& created_on, const TNotificaCallback& Notifica)
+{
+    Tipo.clear();
+    Descricao.clear();
+    try {
+        const TMemTable t = dm->conexao.query(
+            QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on "
+                           "FROM ordem_servico_anexos WHERE item_uuid = :item_uuid AND ordem_uuid = :ordem_uuid"),
+            {{QStringLiteral("item_uuid"), ItemUUID}, {QStringLiteral("ordem_uuid"), OrdemUUID}});
+        if (t.isEmpty())
+            return false;
+        Tipo = t.asString(0, QStringLiteral("tipo"));
+        Descricao = t.asString(0, QStringLiteral("descricao"));
+        created_on = t.asDateTime(0, QStringLiteral("created_on"));
+        return true;
+    } catch (const std::exception& e) {
+        Notificar(Notifica, Falha(QStringLiteral("Falha ao localizar anexo do serviço: \r\n"), e), mtError);
+        return false;
+    }
+}
+
+bool TOrdemServicoIAnexosModel::Excluir(const QString& item_uuid)
+{
+    try {
+        dm->conexao.exec(QStringLiteral("DELETE FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
+                         {{QStringLiteral("item_uuid"), item_uuid}});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TOrdemServicoIAnexosModel::GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable* dsLista,
+                                          const TNotificaCallback& Notifica)
+{
+    if (!dsLista)
+        return;
+    try {
+        dsLista->assign(dm->conexao.query(
+            QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, arquivo_anexo, descricao, created_on, "
+                           "updated_on FROM ordem_servico_anexos WHERE ordem_uuid = :ordem_uuid ORDER BY item "
+                           "LIMIT :lim OFFSET :off"),
+            {{QStringLiteral("ordem_uuid"), OrdemUUID},
+             {QStringLiteral("lim"), Limit},
+             {QStringLiteral("off"), OffSet}}));
+    } catch (const std::exception& e) {
+        Notificar(Notifica, Falha(QStringLiteral("Falha ao localizar anexos do serviço: \r\n"), e), mtError);
+    }
+}
+
+int TOrdemServicoIAnexosModel::GetCount(const QString& OrdemUUID)
+{
+    try {
+        return dm->conexao
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE ordem_uuid = :uuid"),
+                    {{QStringLiteral("uuid"), OrdemUUID}})
+            .toInt();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TOrdemServicoIAnexosModel::GetArquivo(const QString& ItemUUID, const QString& OrdemUUID, QByteArray& Anexo,
+                                           const TNotificaCallback& Notifica)
+{
+    try {
+        const TMemTable t = dm->conexao.query(
+            QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, arquivo_anexo, descricao, created_on, "
+                           "updated_on FROM ordem_servico_anexos WHERE item_uuid = :item_uuid AND "
+                           "ordem_uuid = :ordem_uuid"),
+            {{QStringLiteral("item_uuid"), ItemUUID}, {QStringLiteral("ordem_uuid"), OrdemUUID}});
+        if (t.isEmpty())
+            return false;
+        Anexo = t.asBytes(0, QStringLiteral("arquivo_anexo")); // shares the bytes read, no copy
+        return true;
+    } catch (const std::exception& e) {
+        Notificar(Notifica, Falha(QStringLiteral("Falha ao localizar anexo do serviço: \r\n"), e), mtError);
+        return false;
+    }
+}
+
+bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNotificaCallback& Notifica)
+{
+    Q_UNUSED(EmpresaID) // the local file holds only the bound company's orders
+
+    // The list leaves the bytes out; each file is read when its turn comes, so a run holds one
+    // attachment in memory at a time however many are pending.
+    const TMemTable pendentes = dm->conexao.query(
+        QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on "
+                       "FROM ordem_servico_anexos WHERE Indic_Sync = 0"));
+    for (int i = 0; i < pendentes.rowCount(); ++i) {
+        Notificar(Notifica, QStringLiteral("Enviando item: ") + pendentes.asString(i, QStringLiteral("descricao")),
+                  mtInformation);
+        const QString itemUuid = pendentes.asString(i, QStringLiteral("item_uuid"));
+        try {
+            const QVariant arquivo =
+                dm->conexao
+                    .query(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
+                           {{QStringLiteral("item_uuid"), itemUuid}})
+                    .value(0, QStringLiteral("arquivo_anexo"));
+            dm->conexao_Remota.exec(
+                kGravarNoServidor,
+                {{QStringLiteral("item"), pendentes.asInteger(i, QStringLiteral("item"))},
+                 {QStringLiteral("item_uuid"), itemUuid},
+                 {QStringLiteral("ordem_uuid"), pendentes.asString(i, QStringLiteral("ordem_uuid"))},
+                 {QStringLiteral("tipo"), pendentes.asString(i, QStringLiteral("tipo"))},
+                 {QStringLiteral("descricao"), pendentes.asString(i, QStringLiteral("descricao"))},
+                 {QStringLiteral("arquivo_anexo"), arquivo},
+                 {QStringLiteral("created_on"), DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("created_on")))},
+                 {QStringLiteral("updated_on"), DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("updated_on")))}});
+            dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1 WHERE item_uuid = :item_uuid"),
+                             {{QStringLiteral("item_uuid"), itemUuid}});
+        } catch (const std::exception& e) {
+            Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, const QString& TecnicoUUID,
+                                                             const QDateTime& LastMod,
+                                                             const TNotificaCallback& Notifica)
+{
+    // Only the attachments of this company's orders assigned to this technician; the bytes are
+    // fetched one attachment at a time below.
+    const TMemTable alterados = dm->conexao_Remota.query(
+        QStringLiteral("SELECT a.item, a.item_uuid, a.ordem_uuid, a.tipo, a.descricao, a.created_on, a.updated_on "
+                       "FROM ordem_servico_anexos a JOIN ordem_servico o ON o.ordem_uuid = a.ordem_uuid "
+                       "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid "
+                       "AND a.updated_on > :lastmod"),
+        {{QStringLiteral("empresa_id"), EmpresaID},
+         {QStringLiteral("tecnico_uuid"), TecnicoUUID},
+         {QStringLiteral("lastmod"), LastMod}});
+    for (int i = 0; i < alterados.rowCount(); ++i) {
+        const QString itemUuid = alterados.asString(i, QStringLiteral("item_uuid"));
+        try {
+            // An order that never reached this device (or was removed here) has nowhere to keep it.
+            if (!OrdemNoDispositivo(alterados.asString(i, QStringLiteral("ordem_uuid"))))
+                continue;
+            Notificar(Notifica,
+                      QStringLiteral("Atualizando item: ") + alterados.asString(i, QStringLiteral("descricao")),
+                      mtInformation);
+            const QVariant arquivo =
+                dm->conexao_Remota
+                    .query(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
+                           {{QStringLiteral("item_uuid"), itemUuid}})
+                    .value(0, QStringLiteral("arquivo_anexo"));
+            SqlParams params;
+            for (const char* coluna : {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on"})
+                params.set(QString::fromLatin1(coluna), alterados.value(i, QString::fromLatin1(coluna)));
+            params.set(QStringLiteral("arquivo_anexo"), arquivo);
+            dm->conexao.exec(kGravarRecebido, params);
+        } catch (const std::exception& e) {
+            Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);
+            return false;
+        }
+    }
+    return true;
+}

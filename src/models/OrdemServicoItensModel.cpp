@@ -1,0 +1,231 @@
+#include "models/OrdemServicoItensModel.h"
+
+#include "app/Tdm.h"
+#include "models/OrdemNoDispositivo.h"
+#include "models/OrdemServicoModel.h"
+
+namespace {
+
+const QString kSelectItens = QStringLiteral(
+    "SELECT item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao, valor_unitario, quantidade, total, "
+    "created_on, updated_on FROM ordem_servico_itens ");
+
+// The editor can change an item's product, so the update branch carries it too.
+const QString kGravarNoServidor = QStringLiteral(
+    "INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao, valor_unitario, "
+    "quantidade, created_on, updated_on) VALUES (:item, :item_uuid, :ordem_uuid, :prodserver_uuid, :tipo, "
+    ":descricao, :valor_unitario, :quantidade, :created_on, :updated_on) ON DUPLICATE KEY UPDATE "
+    "prodserver_uuid = :prodserver_uuid, descricao = :descricao, tipo = :tipo, valor_unitario = :valor_unitario, "
+    "quantidade = :quantidade, updated_on = :updated_on");
+
+// A product changed on another device arrives with the item's other columns.
+const QString kGravarRecebido = QStringLiteral(
+    "INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao, valor_unitario, "
+    "quantidade, created_on, updated_on, Indic_Sync) VALUES (:item, :item_uuid, :ordem_uuid, :prodserver_uuid, "
+    ":tipo, :descricao, :valor_unitario, :quantidade, :created_on, :updated_on, 1) ON CONFLICT(item_uuid) DO UPDATE "
+    "SET item = :item, prodserver_uuid = :prodserver_uuid, descricao = :descricao, tipo = :tipo, "
+    "valor_unitario = :valor_unitario, quantidade = :quantidade, updated_on = :updated_on, Indic_Sync = 1");
+
+const char* const kColunasSincronizadas[] = {"item",           "item_uuid",  "ordem_uuid", "prodserver_uuid",
+                                             "tipo",           "descricao",  "created_on", "updated_on",
+                                             "valor_unitario", "quantidade"};
+
+QString Falha(const QString& prefixo, const std::exception& e)
+{
+    return prefixo + QString::fromUtf8(e.what());
+}
+
+// A local row as the server statement's parameters, each with the type of its server column.
+SqlParams ParametrosParaServidor(const TMemTable& t, int linha)
+{
+    SqlParams p;
+    p.set(QStringLiteral("item"), t.asInteger(linha, QStringLiteral("item")));
+    for (const char* coluna : {"item_uuid", "ordem_uuid", "prodserver_uuid", "tipo", "descricao"})
+        p.set(QString::fromLatin1(coluna), t.asString(linha, QString::fromLatin1(coluna)));
+    for (const char* coluna : {"valor_unitario", "quantidade"})
+        p.set(QString::fromLatin1(coluna), t.asFloat(linha, QString::fromLatin1(coluna)));
+    for (const char* coluna : {"created_on", "updated_on"})
+        p.set(QString::fromLatin1(coluna), DateTimeOrNull(t.asDateTime(linha, QString::fromLatin1(coluna))));
+    return p;
+}
+
+} // namespace
+
+int TItemServicoModel::NewItem(const QString& OrdemUUID)
+{
+    try {
+        return dm->conexao
+            .scalar(QStringLiteral("SELECT CASE WHEN MAX(item) IS NULL THEN 1 ELSE MAX(item) + 1 END AS maior_valor "
+                                   "FROM ordem_servico_itens WHERE ordem_uuid = :uuid"),
+                    {{QStringLiteral("uuid"), OrdemUUID}})
+            .toInt();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool TItemServicoModel::Inserir(const QString& OrdemUUID, const QString& ProdServUUID, const QString& Tipo,
+                                const QString& Descricao, double Quantidade, double ValorUnitario)
+{
+    try {
+        dm->conexao.exec(
+            QStringLiteral("INSERT INTO ordem_servico_itens(item, item_uuid, ordem_uuid, prodserver_uuid, tipo, "
+                           "descricao, valor_unitario, quantidade) VALUES (:item, :item_uuid, :ordem_uuid, "
+                           ":prodserver_uuid, :tipo, :descricao, :valor_unitario, :quantidade)"),
+            {{QStringLiteral("item"), NewItem(OrdemUUID)},
+             {QStringLiteral("item_uuid"), NovoGUID()},
+             {QStringLiteral("ordem_uuid"), OrdemUUID},
+             {QStringLiteral("prodserver_uuid"), ProdServUUID},
+             {QStringLiteral("tipo"), Tipo},
+             {QStringLiteral("descricao"), Descricao},
+             {QStringLiteral("valor_unitario"), ValorUnitario},
+             {QStringLiteral("quantidade"), Quantidade}});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TItemServicoModel::Atualizar(const QString& item_uuid, const QString& ProdServUUID, const QString& Tipo,
+                                  const QString& Descricao, double Quantidade, double ValorUnitario)
+{
+    try {
+        // Indic_Sync = 0: the change still has to reach the server.
+        dm->conexao.exec(
+            QStringLiteral("UPDATE ordem_servico_itens SET  prodserver_uuid = :prodserver_uuid, tipo = :tipo,  "
+                           "descricao = :descricao, valor_unitario = :valor_unitario,  quantidade = :quantidade, "
+                           "updated_on = CURRENT_TIMESTAMP, Indic_Sync = 0 WHERE item_uuid = :item_uuid"),
+            {{QStringLiteral("item_uuid"), item_uuid},
+             {QStringLiteral("prodserver_uuid"), ProdServUUID},
+             {QStringLiteral("tipo"), Tipo},
+             {QStringLiteral("descricao"), Descricao},
+             {QStringLiteral("valor_unitario"), ValorUnitario},
+             {QStringLiteral("quantidade"), Quantidade}});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TItemServicoModel::Excluir(const QString& item_uuid)
+{
+    try {
+        dm->conexao.exec(QStringLiteral("DELETE FROM ordem_servico_itens WHERE item_uuid = :item_uuid"),
+                         {{QStringLiteral("item_uuid"), item_uuid}});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TItemServicoModel::GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable* dsLista,
+                                  const TNotificaCallback& Notifica)
+{
+    if (!dsLista)
+        return;
+    try {
+        dsLista->assign(dm->conexao.query(
+            kSelectItens + QStringLiteral("WHERE ordem_uuid = :uuid ORDER BY item LIMIT :lim OFFSET :off"),
+            {{QStringLiteral("uuid"), OrdemUUID}, {QStringLiteral("lim"), Limit}, {QStringLiteral("off"), OffSet}}));
+    } catch (const std::exception& e) {
+        Notificar(Notifica, Falha(QStringLiteral("Falha ao localizar ordens de serviço: \r\n"), e), mtError);
+    }
+}
+
+int TItemServicoModel::GetCount(const QString& OrdemUUID)
+{
+    try {
+        return dm->conexao
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_itens WHERE ordem_uuid = :uuid"),
+                    {{QStringLiteral("uuid"), OrdemUUID}})
+            .toInt();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TItemServicoModel::GetItem(const QString& OrdemUUID, const QString& ItemUUID, QString& ProdServUUID,
+                                QString& Tipo, QString& Descricao, double& Quantidade, double& ValorUnitario)
+{
+    ProdServUUID.clear();
+    Tipo.clear();
+    Descricao.clear();
+    Quantidade = 0;
+    ValorUnitario = 0;
+    try {
+        const TMemTable t = dm->conexao.query(
+            kSelectItens + QStringLiteral("WHERE item_uuid = :item_uuid AND ordem_uuid = :uuid"),
+            {{QStringLiteral("item_uuid"), ItemUUID}, {QStringLiteral("uuid"), OrdemUUID}});
+        if (t.isEmpty())
+            return false;
+        ProdServUUID = t.asString(0, QStringLiteral("prodserver_uuid"));
+        Tipo = t.asString(0, QStringLiteral("tipo"));
+        Descricao = t.asString(0, QStringLiteral("descricao"));
+        Quantidade = t.asFloat(0, QStringLiteral("quantidade"));
+        ValorUnitario = t.asFloat(0, QStringLiteral("valor_unitario"));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TItemServicoModel::UploadItensNaoEnviados(int EmpresaID, const TNotificaCallback& Notifica)
+{
+    Q_UNUSED(EmpresaID) // the local file holds only the bound company's orders
+
+    const TMemTable pendentes =
+        dm->conexao.query(QStringLiteral("SELECT * FROM ordem_servico_itens WHERE Indic_Sync = 0"));
+    for (int i = 0; i < pendentes.rowCount(); ++i) {
+        Notificar(Notifica, QStringLiteral("Enviando item: ") + pendentes.asString(i, QStringLiteral("descricao")),
+                  mtInformation);
+        const QString ordemUuid = pendentes.asString(i, QStringLiteral("ordem_uuid"));
+        if (!TOrdemServicoModel::OrdemExisteNoServidor(ordemUuid)) {
+            Notificar(Notifica, QStringLiteral("Ordem não encontrada no servidor. Enviando antes os dados da ordem..."),
+                      mtInformation);
+            if (!TOrdemServicoModel::EnviarOrdemParaServidor(ordemUuid, Notifica)) {
+                Notificar(Notifica, QStringLiteral("Falha ao enviar a ordem. Cancelando envio dos itens."), mtError);
+                return false;
+            }
+        }
+        try {
+            dm->conexao_Remota.exec(kGravarNoServidor, ParametrosParaServidor(pendentes, i));
+            dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_itens SET Indic_Sync = 1 WHERE item_uuid = :item_uuid"),
+                             {{QStringLiteral("item_uuid"), pendentes.asString(i, QStringLiteral("item_uuid"))}});
+        } catch (const std::exception& e) {
+            Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TItemServicoModel::SincronizarItensAtualizados(int EmpresaID, const QString& TecnicoUUID,
+                                                    const QDateTime& LastMod, const TNotificaCallback& Notifica)
+{
+    // Only the items of this company's orders assigned to this technician.
+    const TMemTable alterados = dm->conexao_Remota.query(
+        QStringLiteral("SELECT i.* FROM ordem_servico_itens i JOIN ordem_servico o ON o.ordem_uuid = i.ordem_uuid "
+                       "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid "
+                       "AND i.updated_on > :lastmod"),
+        {{QStringLiteral("empresa_id"), EmpresaID},
+         {QStringLiteral("tecnico_uuid"), TecnicoUUID},
+         {QStringLiteral("lastmod"), LastMod}});
+    for (int i = 0; i < alterados.rowCount(); ++i) {
+        try {
+            // An order that never reached this device (or was removed here) has nowhere to keep it.
+            if (!OrdemNoDispositivo(alterados.asString(i, QStringLiteral("ordem_uuid"))))
+                continue;
+            Notificar(Notifica,
+                      QStringLiteral("Atualizando item: ") + alterados.asString(i, QStringLiteral("descricao")),
+                      mtInformation);
+            SqlParams params;
+            for (const char* coluna : kColunasSincronizadas)
+                params.set(QString::fromLatin1(coluna), alterados.value(i, QString::fromLatin1(coluna)));
+            dm->conexao.exec(kGravarRecebido, params);
+        } catch (const std::exception& e) {
+            Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);
+            return false;
+        }
+    }
+    return true;
+}

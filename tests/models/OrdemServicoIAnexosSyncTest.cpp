@@ -1,0 +1,281 @@
+// Attachments between two devices and the central database: bytes kept exactly, sent once,
+// only the technician's received, failures that lose nothing.
+#include "ItensAnexosFixture.h"
+#include "controllers/OrdemServicoIAnexosController.h"
+#include "models/OrdemServicoIAnexosModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kEmpresa = 1;
+const QString kTecnico = QStringLiteral("{TEC-1}");
+const QString kOrdem = QStringLiteral("{ORDEM-1}");
+
+const QStringList kColunas{"item",      "item_uuid",     "ordem_uuid", "tipo",
+                           "descricao", "arquivo_anexo", "created_on", "updated_on"};
+const QStringList kColunasComMarca = kColunas + QStringList{QStringLiteral("Indic_Sync")};
+const QString kListaColunas =
+    QStringLiteral("item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, updated_on");
+
+class AnexosSyncTest : public DoisDispositivosTest {
+protected:
+    TMemTable AnexosNoDispositivo()
+    {
+        return dm->conexao.query(QStringLiteral("SELECT ") + kListaColunas +
+                                 QStringLiteral(", Indic_Sync FROM ordem_servico_anexos ORDER BY ordem_uuid, item, item_uuid"));
+    }
+    TMemTable AnexosNoServidor()
+    {
+        return servidor->admin().query(QStringLiteral("SELECT ") + kListaColunas +
+                                       QStringLiteral(" FROM ordem_servico_anexos ORDER BY ordem_uuid, item, item_uuid"));
+    }
+    int Pendentes()
+    {
+        return NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE Indic_Sync = 0")).toInt();
+    }
+    int NoServidorDaOrdem(const QString& ordem)
+    {
+        return NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE ordem_uuid = :o"),
+                          {{QStringLiteral("o"), ordem}})
+            .toInt();
+    }
+    void OrdemEmTodaParte(const QString& ordem, int empresa = kEmpresa, const QString& tecnico = kTecnico)
+    {
+        InserirOrdemServidor(servidor->admin(), ordem, empresa, tecnico);
+        for (Dispositivo* d : {b.get(), a.get()}) {
+            d->usar();
+            InserirOrdemLocal(ordem, empresa, tecnico);
+        }
+    }
+    void InserirAnexoServidor(const QString& itemUuid, const QString& ordem, const QByteArray& bytes,
+                              const QString& tipo = QStringLiteral("foto"))
+    {
+        servidor->admin().exec(QStringLiteral("INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, "
+                                              "descricao, arquivo_anexo) VALUES (1, :u, :o, :t, :u, :b)"),
+                               {{QStringLiteral("u"), itemUuid},
+                                {QStringLiteral("o"), ordem},
+                                {QStringLiteral("t"), tipo},
+                                {QStringLiteral("b"), bytes}});
+    }
+    bool Enviar(Notificacoes& avisos)
+    {
+        return TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(kEmpresa, avisos.callback());
+    }
+    bool Receber(Notificacoes& avisos, const TNotificaCallback& callback = {})
+    {
+        return TOrdemServicoIAnexosController::SincronizarAnexosAtualizados(
+            kEmpresa, kTecnico, ZeroDateTime(), callback ? callback : avisos.callback());
+    }
+};
+
+// The same outcome whether or not the caller listens.
+class AnexosIdaEVoltaTest : public AnexosSyncTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnexosIdaEVoltaTest, AttachmentsArriveOnTheOtherDeviceByteForByte)
+{
+    const bool comAviso = GetParam();
+    OrdemEmTodaParte(kOrdem);
+    const QByteArray foto = BytesAleatorios(9 * 1024 * 1024 + 3, 7);
+    const QByteArray pdf = QByteArrayLiteral("%PDF-1.7\n\0\r\n\xff\xfe");
+    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("foto"), QStringLiteral("Quadro"), foto));
+    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("pdf"), QStringLiteral("Laudo"), pdf));
+    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("audio"), QStringLiteral("Vazio"),
+                                                        QByteArray()));
+
+    Notificacoes avisos;
+    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(
+        kEmpresa, comAviso ? avisos.callback() : TNotificaCallback{}));
+    const TMemTable noA = AnexosNoDispositivo();
+    const TMemTable noServidor = AnexosNoServidor();
+    EsperarMesmasLinhas(noA, noServidor, kColunas);
+    EXPECT_TRUE(noServidor.asBytes(0, "arquivo_anexo") == foto);
+    EXPECT_EQ(Pendentes(), 0);
+    EXPECT_EQ(avisos.textos(mtInformation),
+              comAviso ? QStringList({QStringLiteral("Enviando item: Quadro"), QStringLiteral("Enviando item: Laudo"),
+                                      QStringLiteral("Enviando item: Vazio")})
+                       : QStringList());
+
+    b->usar();
+    avisos.limpar();
+    ASSERT_TRUE(TOrdemServicoIAnexosController::SincronizarAnexosAtualizados(
+        kEmpresa, kTecnico, ZeroDateTime(), comAviso ? avisos.callback() : TNotificaCallback{}));
+    EsperarMesmasLinhas(noA, AnexosNoDispositivo(), kColunasComMarca);
+    QByteArray recebido;
+    ASSERT_TRUE(TOrdemServicoIAnexosController::GetArquivo(noA.asString(0, "item_uuid"), kOrdem, recebido));
+    EXPECT_EQ(recebido.size(), foto.size());
+    EXPECT_TRUE(recebido == foto);
+    EXPECT_EQ(avisos.textos(mtInformation).size(), comAviso ? 3 : 0);
+    EXPECT_TRUE(avisos.textos(mtError).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ComESemAviso, AnexosIdaEVoltaTest, ::testing::Bool());
+
+TEST_F(AnexosSyncTest, SecondUploadSendsOnlyTheNewAttachment)
+{
+    OrdemEmTodaParte(kOrdem);
+    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("foto"), QStringLiteral("Primeira"),
+                                                        BytesAleatorios(2 * 1024 * 1024, 3)));
+    Notificacoes avisos;
+    ASSERT_TRUE(Enviar(avisos));
+    // A repeated send would overwrite this change made on the server afterwards.
+    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_anexos SET descricao = 'Revisada no servidor'"));
+
+    avisos.limpar();
+    ASSERT_TRUE(Enviar(avisos));
+    EXPECT_TRUE(avisos.lista().isEmpty());
+    EXPECT_EQ(NoServidor(QStringLiteral("SELECT descricao FROM ordem_servico_anexos")).toString(),
+              QStringLiteral("Revisada no servidor"));
+
+    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("pdf"), QStringLiteral("Segunda"),
+                                                        QByteArrayLiteral("pdf")));
+    ASSERT_TRUE(Enviar(avisos));
+    EXPECT_EQ(avisos.textos(mtInformation), QStringList{QStringLiteral("Enviando item: Segunda")});
+    EXPECT_EQ(NoServidorDaOrdem(kOrdem), 2);
+
+    // A send whose answer was lost goes again and updates the same server row.
+    dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 0"));
+    ASSERT_TRUE(Enviar(avisos));
+    EsperarMesmasLinhas(AnexosNoDispositivo(), AnexosNoServidor(), kColunas);
+}
+
+TEST_F(AnexosSyncTest, DownloadTakesOnlyTheCompanysAttachmentsOfTheLoggedInTechnician)
+{
+    const struct {
+        const char* ordem;
+        int empresa;
+        const char* tecnico;
+        bool chega;
+    } casos[] = {
+        {"{O-PROPRIA}", kEmpresa, "{TEC-1}", true},
+        {"{O-OUTRO-TECNICO}", kEmpresa, "{TEC-2}", false},
+        {"{O-OUTRA-EMPRESA}", 2, "{TEC-1}", false},
+        {"{O-OUTRA-EMPRESA-E-TECNICO}", 2, "{TEC-2}", false},
+    };
+    for (const auto& caso : casos) {
+        // Every order is on the device too: only the server's choice keeps the others out.
+        OrdemEmTodaParte(QString::fromLatin1(caso.ordem), caso.empresa, QString::fromLatin1(caso.tecnico));
+        InserirAnexoServidor(QStringLiteral("{A%1}").arg(QString::fromLatin1(caso.ordem)),
+                             QString::fromLatin1(caso.ordem), QByteArray(caso.ordem));
+    }
+    b->usar();
+    Notificacoes avisos;
+    ASSERT_TRUE(Receber(avisos));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.ordem);
+        EXPECT_EQ(TOrdemServicoIAnexosController::GetCount(QString::fromLatin1(caso.ordem)), caso.chega ? 1 : 0);
+    }
+    EXPECT_TRUE(avisos.textos(mtError).isEmpty());
+}
+
+TEST_F(AnexosSyncTest, AttachmentOfAnOrderNotOnTheDeviceIsSkippedQuietly)
+{
+    OrdemEmTodaParte(kOrdem);
+    InserirOrdemServidor(servidor->admin(), QStringLiteral("{SO-NO-SERVIDOR}"));
+    InserirAnexoServidor(QStringLiteral("{A-AUSENTE}"), QStringLiteral("{SO-NO-SERVIDOR}"), QByteArrayLiteral("a"));
+    InserirAnexoServidor(QStringLiteral("{A-PRESENTE}"), kOrdem, QByteArrayLiteral("p"));
+
+    b->usar();
+    Notificacoes avisos;
+    ASSERT_TRUE(Receber(avisos));
+    EXPECT_EQ(avisos.textos(mtInformation), QStringList{QStringLiteral("Atualizando item: {A-PRESENTE}")});
+    EXPECT_TRUE(avisos.textos(mtError).isEmpty());
+    const TMemTable anexos = AnexosNoDispositivo();
+    ASSERT_EQ(anexos.rowCount(), 1);
+    EXPECT_EQ(anexos.asString(0, "item_uuid"), QStringLiteral("{A-PRESENTE}"));
+    EXPECT_EQ(anexos.asInteger(0, "Indic_Sync"), 1);
+}
+
+TEST_F(AnexosSyncTest, ServerChangeReplacesTheAttachmentOnTheDevice)
+{
+    OrdemEmTodaParte(kOrdem);
+    InserirAnexoServidor(QStringLiteral("{A-1}"), kOrdem, BytesAleatorios(1024 * 1024, 1));
+    b->usar();
+    Notificacoes avisos;
+    ASSERT_TRUE(Receber(avisos));
+
+    const QByteArray novo = BytesAleatorios(3 * 1024 * 1024 + 1, 2);
+    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_anexos SET arquivo_anexo = :b, tipo = 'pdf', "
+                                          "descricao = 'Nova versão', updated_on = updated_on + INTERVAL 1 HOUR"),
+                           {{QStringLiteral("b"), novo}});
+    ASSERT_TRUE(Receber(avisos));
+    EsperarMesmasLinhas(AnexosNoServidor(), AnexosNoDispositivo(), kColunas);
+    EXPECT_EQ(Pendentes(), 0);
+}
+
+TEST_F(AnexosSyncTest, ReceivedKindTheDeviceRefusesEndsTheDownloadWithoutLosingStoredAttachments)
+{
+    OrdemEmTodaParte(kOrdem);
+    InserirAnexoServidor(QStringLiteral("{A-BOM}"), kOrdem, BytesAleatorios(512 * 1024, 9));
+    b->usar();
+    Notificacoes avisos;
+    ASSERT_TRUE(Receber(avisos));
+    const TMemTable antes = AnexosNoDispositivo();
+
+    InserirAnexoServidor(QStringLiteral("{A-VIDEO}"), kOrdem, QByteArrayLiteral("mp4"), QStringLiteral("video"));
+    avisos.limpar();
+    EXPECT_FALSE(Receber(avisos));
+    ASSERT_EQ(avisos.textos(mtError).size(), 1);
+    EXPECT_TRUE(avisos.textos(mtError).at(0).startsWith(QStringLiteral("Falha ao atualizar: ")));
+    EXPECT_TRUE(avisos.textos(mtError).at(0).contains(QStringLiteral("CHECK"))) << avisos.textos(mtError).at(0).toStdString();
+    EsperarMesmasLinhas(antes, AnexosNoDispositivo(), kColunasComMarca);
+}
+
+TEST_F(AnexosSyncTest, ServerGoneMidUploadKeepsWhatWasSentAndTheRestGoesNextTime)
+{
+    OrdemEmTodaParte(kOrdem);
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("foto"), QString::number(i),
+                                                            BytesAleatorios(256 * 1024, quint32(i))));
+    const TMemTable antes = AnexosNoDispositivo();
+
+    Notificacoes avisos;
+    const TNotificaCallback callback = [&](const QString& texto, TMsgDlgType tipo) {
+        avisos.callback()(texto, tipo);
+        if (texto == QStringLiteral("Enviando item: 2"))
+            DerrubarServidor();
+    };
+    EXPECT_FALSE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(kEmpresa, callback));
+    RestaurarServidor();
+    ASSERT_EQ(avisos.textos(mtError).size(), 1);
+    EXPECT_TRUE(avisos.textos(mtError).at(0).startsWith(QStringLiteral("Falha ao enviar: ")));
+    EXPECT_GT(avisos.textos(mtError).at(0).size(), QStringLiteral("Falha ao enviar: ").size());
+    EsperarMesmasLinhas(antes, AnexosNoDispositivo(), kColunas);
+    EXPECT_EQ(NoServidorDaOrdem(kOrdem), 1);
+    EXPECT_EQ(Pendentes(), 2);
+
+    ASSERT_TRUE(Enviar(avisos));
+    EXPECT_EQ(Pendentes(), 0);
+    EsperarMesmasLinhas(antes, AnexosNoServidor(), kColunas);
+}
+
+TEST_F(AnexosSyncTest, ServerGoneMidDownloadKeepsWhatWasStoredAndTheRestComesNextTime)
+{
+    OrdemEmTodaParte(kOrdem);
+    for (int i = 1; i <= 3; ++i)
+        InserirAnexoServidor(QStringLiteral("{A-%1}").arg(i), kOrdem, BytesAleatorios(256 * 1024, quint32(i)));
+    b->usar();
+
+    Notificacoes avisos;
+    int recebidos = 0;
+    EXPECT_FALSE(Receber(avisos, [&](const QString& texto, TMsgDlgType tipo) {
+        avisos.callback()(texto, tipo);
+        if (texto.startsWith(QStringLiteral("Atualizando item: ")) && ++recebidos == 2)
+            DerrubarServidor();
+    }));
+    RestaurarServidor();
+    ASSERT_EQ(avisos.textos(mtError).size(), 1);
+    EXPECT_TRUE(avisos.textos(mtError).at(0).startsWith(QStringLiteral("Falha ao atualizar: ")));
+    const TMemTable guardados = AnexosNoDispositivo();
+    ASSERT_EQ(guardados.rowCount(), 1);
+    QByteArray bytes;
+    ASSERT_TRUE(TOrdemServicoIAnexosController::GetArquivo(guardados.asString(0, "item_uuid"), kOrdem, bytes));
+    EXPECT_TRUE(bytes == NoServidor(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :u"),
+                                    {{QStringLiteral("u"), guardados.asString(0, "item_uuid")}})
+                             .toByteArray());
+
+    ASSERT_TRUE(Receber(avisos));
+    EsperarMesmasLinhas(AnexosNoServidor(), AnexosNoDispositivo(), kColunas);
+}
+
+} // namespace
