@@ -20,7 +20,7 @@ bool TOrdemServicoIAnexosController::Excluir(const QString& item_uuid)
     return TOrdemServicoIAnexosModel::Excluir(item_uuid);
 }
 
-void TOrdemServicoIAnexosController::GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable* dsLista,
+void TOrdemServicoIAnexosController::GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable& dsLista,
                                                const TNotificaCallback& Notifica)
 {
     TOrdemServicoIAnexosModel::GetListar(OffSet, Limit, OrdemUUID, dsLista, Notifica);

@@ -14,7 +14,7 @@ public:
     static bool GetItem(const QString& ItemUUID, const QString& OrdemUUID, QString& Tipo, QString& Descricao,
                         QDateTime& created_on, const TNotificaCallback& Notifica = {});
     static bool Excluir(const QString& item_uuid);
-    static void GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable* dsLista,
+    static void GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable& dsLista,
                           const TNotificaCallback& Notifica = {});
     static int GetCount(const QString& OrdemUUID);
     static bool GetArquivo(const QString& ItemUUID, const QString& OrdemUUID, QByteArray& Anexo,

@@ -19,7 +19,7 @@ bool TItemServicoController::RemoverItem(const QString& item_uuid)
     return TItemServicoModel::Excluir(item_uuid);
 }
 
-void TItemServicoController::GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable* dsLista,
+void TItemServicoController::GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable& dsLista,
                                        const TNotificaCallback& Notifica)
 {
     TItemServicoModel::GetListar(OffSet, Limit, OrdemUUID, dsLista, Notifica);

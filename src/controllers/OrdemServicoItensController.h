@@ -13,7 +13,7 @@ public:
     static bool Atualizar(const QString& item_uuid, const QString& ProdServUUID, const QString& Tipo,
                           const QString& Descricao, double Quantidade, double ValorUnitario);
     static bool RemoverItem(const QString& item_uuid);
-    static void GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable* dsLista,
+    static void GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable& dsLista,
                           const TNotificaCallback& Notifica = {});
     static int GetCount(const QString& OrdemUUID);
     static bool GetItem(const QString& OrdemUUID, const QString& ItemUUID, QString& ProdServUUID, QString& Tipo,

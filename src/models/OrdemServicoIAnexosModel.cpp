@@ -93,13 +93,11 @@ bool TOrdemServicoIAnexosModel::Excluir(const QString& item_uuid)
     }
 }
 
-void TOrdemServicoIAnexosModel::GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable* dsLista,
+void TOrdemServicoIAnexosModel::GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable& dsLista,
                                           const TNotificaCallback& Notifica)
 {
-    if (!dsLista)
-        return;
     try {
-        dsLista->assign(dm->conexao.query(
+        dsLista.assign(dm->conexao.query(
             QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, arquivo_anexo, descricao, created_on, "
                            "updated_on FROM ordem_servico_anexos WHERE ordem_uuid = :ordem_uuid ORDER BY item "
                            "LIMIT :lim OFFSET :off"),

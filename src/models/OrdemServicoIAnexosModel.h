@@ -21,7 +21,7 @@ public:
     static bool Excluir(const QString& item_uuid);
 
     // One page of the order's attachments, bytes included; dsLista keeps its rows on failure.
-    static void GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable* dsLista,
+    static void GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable& dsLista,
                           const TNotificaCallback& Notifica = {});
     static int GetCount(const QString& OrdemUUID);
     static bool GetArquivo(const QString& ItemUUID, const QString& OrdemUUID, QByteArray& Anexo,

@@ -118,13 +118,11 @@ bool TItemServicoModel::Excluir(const QString& item_uuid)
     }
 }
 
-void TItemServicoModel::GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable* dsLista,
+void TItemServicoModel::GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable& dsLista,
                                   const TNotificaCallback& Notifica)
 {
-    if (!dsLista)
-        return;
     try {
-        dsLista->assign(dm->conexao.query(
+        dsLista.assign(dm->conexao.query(
             kSelectItens + QStringLiteral("WHERE ordem_uuid = :uuid ORDER BY item LIMIT :lim OFFSET :off"),
             {{QStringLiteral("uuid"), OrdemUUID}, {QStringLiteral("lim"), Limit}, {QStringLiteral("off"), OffSet}}));
     } catch (const std::exception& e) {

@@ -20,7 +20,7 @@ public:
     static bool Excluir(const QString& item_uuid);
 
     // One page of the order's items; dsLista keeps its rows on failure.
-    static void GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable* dsLista,
+    static void GetListar(int OffSet, int Limit, const QString& OrdemUUID, TMemTable& dsLista,
                           const TNotificaCallback& Notifica = {});
     static int GetCount(const QString& OrdemUUID);
     static bool GetItem(const QString& OrdemUUID, const QString& ItemUUID, QString& ProdServUUID, QString& Tipo,

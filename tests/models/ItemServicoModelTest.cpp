@@ -198,7 +198,7 @@ TEST_F(ItensLocaisTest, ListsOnePageInNumberOrderReplacingThePreviousRows)
     TMemTable pagina(QStringList{QStringLiteral("antiga")}, {{QVariant(1)}, {QVariant(2)}});
     for (const auto& p : paginas) {
         SCOPED_TRACE(QStringLiteral("offset %1 limit %2").arg(p.offset).arg(p.limit).toStdString());
-        TItemServicoController::GetListar(p.offset, p.limit, kOrdem, &pagina);
+        TItemServicoController::GetListar(p.offset, p.limit, kOrdem, pagina);
         ASSERT_EQ(pagina.rowCount(), p.itens.size());
         EXPECT_FALSE(pagina.hasColumn(QStringLiteral("antiga")));
         for (int r = 0; r < pagina.rowCount(); ++r) {
@@ -209,19 +209,18 @@ TEST_F(ItensLocaisTest, ListsOnePageInNumberOrderReplacingThePreviousRows)
             EXPECT_EQ(pagina.asString(r, "ordem_uuid"), kOrdem);
         }
     }
-    TItemServicoController::GetListar(0, 10, kOrdem, nullptr); // nowhere to put it: nothing happens
 }
 
 TEST_F(ItensLocaisTest, DatabaseFailuresGiveTheFailureResultsAndKeepTheCallersData)
 {
     const QString uuid = Inserir(QStringLiteral("existente"));
     TMemTable pagina;
-    TItemServicoController::GetListar(0, 10, kOrdem, &pagina);
+    TItemServicoController::GetListar(0, 10, kOrdem, pagina);
     ASSERT_EQ(pagina.rowCount(), 1);
     dm->conexao.exec(QStringLiteral("DROP TABLE ordem_servico_itens"));
 
     Notificacoes avisos;
-    TItemServicoController::GetListar(0, 10, kOrdem, &pagina, avisos.callback());
+    TItemServicoController::GetListar(0, 10, kOrdem, pagina, avisos.callback());
     EXPECT_EQ(pagina.rowCount(), 1);
     ASSERT_EQ(avisos.textos(mtError).size(), 1);
     EXPECT_TRUE(avisos.textos(mtError).at(0).startsWith(QStringLiteral("Falha ao localizar ordens de serviço: \r\n")));

@@ -242,12 +242,15 @@ TEST_F(ItensSyncTest, FailedUploadKeepsWhatWasSentAndTheRestGoesNextTime)
     const struct {
         const char* caso;
         bool derrubaServidor;
-        int tamanhoDescricao; // the server keeps at most 255 characters
+        bool servidorRecusa; // a server rule refuses the second item
         QString erroFinal;
     } casos[] = {
-        {"server gone", true, 20, QStringLiteral("Falha ao enviar a ordem. Cancelando envio dos itens.")},
-        {"row the server refuses", false, 300, QStringLiteral("Falha ao enviar: ")},
+        {"server gone", true, false, QStringLiteral("Falha ao enviar a ordem. Cancelando envio dos itens.")},
+        {"row the server refuses", false, true, QStringLiteral("Falha ao enviar: ")},
     };
+    servidor->admin().execDirect(QStringLiteral(
+        "CREATE TRIGGER recusa_item BEFORE INSERT ON ordem_servico_itens FOR EACH ROW "
+        "IF NEW.descricao = 'recusar' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item recusado'; END IF"));
     int n = 0;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -255,7 +258,8 @@ TEST_F(ItensSyncTest, FailedUploadKeepsWhatWasSentAndTheRestGoesNextTime)
         OrdemEmTodaParte(ordem);
         dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_itens SET Indic_Sync = 1"));
         for (int i = 1; i <= 3; ++i) {
-            const QString descricao = i == 2 ? QString(caso.tamanhoDescricao, QLatin1Char('d')) : QString::number(i);
+            const QString descricao =
+                i == 2 && caso.servidorRecusa ? QStringLiteral("recusar") : QString::number(i);
             ASSERT_TRUE(TItemServicoController::Inserir(ordem, QStringLiteral("{P}"), QStringLiteral("produto"),
                                                         descricao, i, 1));
         }

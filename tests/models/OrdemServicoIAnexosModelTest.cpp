@@ -172,7 +172,7 @@ TEST_F(AnexosLocaisTest, ListsOnePageInNumberOrderReplacingThePreviousRows)
     TMemTable pagina(QStringList{QStringLiteral("antiga")}, {{QVariant(1)}, {QVariant(2)}});
     for (const auto& p : paginas) {
         SCOPED_TRACE(QStringLiteral("offset %1 limit %2").arg(p.offset).arg(p.limit).toStdString());
-        TOrdemServicoIAnexosController::GetListar(p.offset, p.limit, kOrdem, &pagina);
+        TOrdemServicoIAnexosController::GetListar(p.offset, p.limit, kOrdem, pagina);
         ASSERT_EQ(pagina.rowCount(), p.itens.size());
         EXPECT_FALSE(pagina.hasColumn(QStringLiteral("antiga")));
         for (int r = 0; r < pagina.rowCount(); ++r) {
@@ -181,19 +181,18 @@ TEST_F(AnexosLocaisTest, ListsOnePageInNumberOrderReplacingThePreviousRows)
             EXPECT_EQ(pagina.asBytes(r, "arquivo_anexo"), QByteArray(p.itens.at(r), 'a'));
         }
     }
-    TOrdemServicoIAnexosController::GetListar(0, 10, kOrdem, nullptr); // nowhere to put it: nothing happens
 }
 
 TEST_F(AnexosLocaisTest, DatabaseFailuresGiveTheFailureResultsAndKeepTheCallersData)
 {
     Inserir(QStringLiteral("existente"));
     TMemTable pagina;
-    TOrdemServicoIAnexosController::GetListar(0, 10, kOrdem, &pagina);
+    TOrdemServicoIAnexosController::GetListar(0, 10, kOrdem, pagina);
     ASSERT_EQ(pagina.rowCount(), 1);
     dm->conexao.exec(QStringLiteral("DROP TABLE ordem_servico_anexos"));
 
     Notificacoes avisos;
-    TOrdemServicoIAnexosController::GetListar(0, 10, kOrdem, &pagina, avisos.callback());
+    TOrdemServicoIAnexosController::GetListar(0, 10, kOrdem, pagina, avisos.callback());
     EXPECT_EQ(pagina.rowCount(), 1);
     QString tipo, descricao;
     QDateTime criado;
