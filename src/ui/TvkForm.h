@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+// Receives the result code of a closed form (1 OK: data changed or a selection was made; 2 Cancel).
+using TCloseProc = std::function<void(int ModalResult)>;
+
+// Base of every screen: a white form of 360 × 570 logical pixels shown over the previous one.
+// Closing it in any way (a result, the back arrow, close(), Escape) emits finished(result) once,
+// calls the close procedure given to ShowModal and frees the form.
+class TTvkForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr QSize kFormSize{360, 570};
+    static constexpr QSize kStartFormSize{359, 570};
+
+    explicit TTvkForm(QWidget* parent = nullptr, QSize clientSize = kFormSize);
+
+    // Shows the form window-modal over the active form and returns at once; proc runs when it closes.
+    void ShowModal(TCloseProc proc = {});
+    // Closes the form with this result.
+    void setModalResult(int result);
+    bool isClosed() const { return m_closed; }
+
+    void done(int result) override;
+    void accept() override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TCloseProc m_closeProc;
+    bool m_closed = false;
+};
