@@ -30,6 +30,10 @@ QFont AppFont(int pixelSize, QFont::Weight weight)
 
 void InstallAppStyle()
 {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
     InitTvkResources();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(AppFont(14));

@@ -104,7 +104,6 @@ void TTvkMessageDialog::BuildDialog(TTvkForm* form, TMsgDlgType DlgType, TMsgDlg
     Fundo->setObjectName(QStringLiteral("Fundo"));
     Fundo->setStroke(0xAE000000);
     Fundo->setOpacity(0);
-    Fundo->setGeometry(form->rect());
     Fundo->hide();
     FillParent(Fundo);
     AnimacaoFundo = new TFloatAnimation(this, [f = Fundo](double v) {
@@ -183,6 +182,8 @@ void TTvkMessageDialog::BuildButtons(TMsgDlgButtons Buttons)
         return;
     const int slot = LayoutBtn->width() / count;
     const int width = slot - kButtonGap;
+    // Each button keeps its gap on the right; half a gap on the left centres the row in the card.
+    const int first = (LayoutBtn->width() - count * slot + kButtonGap) / 2;
 
     int index = 0;
     for (size_t bit = 0; bit < kBotoes.size(); ++bit) {
@@ -191,7 +192,7 @@ void TTvkMessageDialog::BuildButtons(TMsgDlgButtons Buttons)
         RectBtn1 = new TTvkRectangle(LayoutBtn, kButtonFill);
         RectBtn1->setObjectName(QStringLiteral("RectBtn_%1").arg(kBotoes[bit].result));
         RectBtn1->setCornerRadius(kButtonRadius);
-        RectBtn1->setGeometry(index * slot, 0, width, LayoutBtn->height());
+        RectBtn1->setGeometry(first + index * slot, 0, width, LayoutBtn->height());
         RectBtn1->setTag(kBotoes[bit].result);
         RectBtn1->setCursor(Qt::PointingHandCursor);
 
@@ -218,7 +219,8 @@ void TTvkMessageDialog::Show(const QString& mensagem)
     Layout->setOpacity(0);
     Fundo->show();
     Layout->show();
-    LabelMensagem->setText(mensagem);
+    // Messages written with CR LF break lines like any other.
+    LabelMensagem->setText(QString(mensagem).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     LabelMensagem->setFocus();
     AnimIconeH->Start();
     AnimIconeW->Start();

@@ -24,7 +24,6 @@ void TTvkForm::ShowModal(TCloseProc proc)
         setParent(opener, windowFlags());
     setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     show();
-    raise();
     activateWindow();
 }
 

@@ -9,7 +9,7 @@ using TCloseProc = std::function<void(int ModalResult)>;
 
 // Base of every screen: a white form of 360 × 570 logical pixels shown over the previous one.
 // Closing it in any way (a result, the back arrow, close(), Escape) emits finished(result) once,
-// calls the close procedure given to ShowModal and frees the form.
+// calls the close procedure given to ShowModal and frees the form (so forms are made with new).
 class TTvkForm : public QDialog {
     Q_OBJECT
 public:

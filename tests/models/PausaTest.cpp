@@ -1,4 +1,4 @@
-// The fixed pauses follow TARVIK_PAUSE_SCALE; a bad value leaves them as designed.
+// The fixed pauses follow TARVIK_PAUSE_SCALE; a bad value leaves them at their full length.
 #include "models/Pausa.h"
 
 #include <QByteArray>

@@ -1,0 +1,146 @@
+#include "GuiTestSupport.h"
+
+#include "ui/AppStyle.h"
+#include "ui/HeaderBar.h"
+#include "ui/TvkButton.h"
+#include "ui/TvkCheckBox.h"
+#include "ui/TvkEdit.h"
+#include "ui/TvkImage.h"
+#include "ui/TvkRectangle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+QByteArray SwapEnv(const char* name, const QByteArray& value)
+{
+    const QByteArray previous = qgetenv(name);
+    qputenv(name, value);
+    return previous;
+}
+
+QWidget* FieldBox(const QString& caption, QLineEdit* edit, QWidget* parent)
+{
+    auto* box = new TTvkRectangle(parent, 0xFFFFFFFF);
+    box->setStroke(0xFFECECEC);
+    box->setCornerRadius(5);
+    box->setFixedHeight(64);
+    auto* label = new QLabel(caption, box);
+    label->setFont(AppFont(12));
+    label->setStyleSheet(QStringLiteral("color: #6A6A6A;"));
+    label->setFixedHeight(23);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(10, 5, 10, 5);
+    column->setSpacing(0);
+    column->addWidget(label);
+    column->addWidget(edit);
+    return box;
+}
+
+} // namespace
+
+void GuiTest::SetUp()
+{
+    InstallAppStyle();
+    m_pauseScale = SwapEnv("TARVIK_PAUSE_SCALE", "0");
+    m_animationScale = SwapEnv("TARVIK_ANIMATION_SCALE", "0");
+}
+
+void GuiTest::TearDown()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows.append(w);
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qputenv("TARVIK_PAUSE_SCALE", m_pauseScale);
+    qputenv("TARVIK_ANIMATION_SCALE", m_animationScale);
+}
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 20000);
+}
+
+QString SaveScreenshot(QWidget* widget, const QString& name)
+{
+    const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+    dir.mkpath(QStringLiteral("."));
+    const QString path = dir.absoluteFilePath(name + QStringLiteral(".png"));
+    widget->grab().save(path, "PNG");
+    return path;
+}
+
+void TapWindow(QWidget* form, QPoint position)
+{
+    QWindow* window = form->window()->windowHandle();
+    const QPoint inWindow = form->mapTo(form->window(), position);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
+TSampleForm::TSampleForm(QWidget* parent) : TTvkForm(parent)
+{
+    setWindowTitle(QStringLiteral("Novo Cliente"));
+    header = new THeaderBar(QStringLiteral("Novo Cliente"), this);
+    header->setObjectName(QStringLiteral("Rectangle3"));
+    connect(header->BackArrow(), &TTvkImage::clicked, this, &TTvkForm::close);
+
+    edit = new TTvkEdit(nullptr, QStringLiteral("Ex.: Oficina Boa Vista Ltda"));
+    edit->setObjectName(QStringLiteral("edt_nome"));
+    auto* status = new QLabel(QStringLiteral("🟢 Aberto   ✅ Concluída   ⚠️ Desconhecido"));
+    status->setFont(AppFont(14));
+    status->setStyleSheet(QStringLiteral("color: #07417A;"));
+    status->setAlignment(Qt::AlignCenter);
+
+    auto* lembrar = new QLabel(QStringLiteral("Lembrar minha senha:"));
+    lembrar->setFont(AppFont(14));
+    lembrar->setStyleSheet(QStringLiteral("color: #6A6A6A;"));
+    checkBox = new TTvkCheckBox;
+    checkBox->setObjectName(QStringLiteral("Image_NCheck"));
+    checkBox->Tick()->setObjectName(QStringLiteral("Image_Check"));
+    checkBox->setFixedSize(35, 35);
+    auto* checkRow = new QHBoxLayout;
+    checkRow->addWidget(lembrar);
+    checkRow->addStretch();
+    checkRow->addWidget(checkBox);
+
+    botaoVerde = new TTvkButton(QStringLiteral("Salvar"), TButtonStyle::BotaoVerde);
+    botaoAzul = new TTvkButton(QStringLiteral("Sincronizar"), TButtonStyle::BotaoAzul);
+    botaoVermelho = new TTvkButton(QStringLiteral("Excluir"), TButtonStyle::BotaoVermelho);
+    botaoCinza = new TTvkButton(QStringLiteral("Cancelar"), TButtonStyle::BotaoCinza);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(20, 16, 20, 20);
+    content->setSpacing(12);
+    content->addWidget(FieldBox(QStringLiteral("NOME DO CLIENTE:"), edit, this));
+    content->addWidget(status);
+    content->addLayout(checkRow);
+    auto* logo = new TTvkImage(nullptr, QStringLiteral(":/icons/logo.svg"));
+    logo->setObjectName(QStringLiteral("Image_Logo"));
+    content->addWidget(logo, 1);
+    for (TTvkButton* b : {botaoVerde, botaoAzul, botaoVermelho, botaoCinza}) {
+        b->setFixedHeight(48);
+        connect(b, &QAbstractButton::clicked, this, [this] { ++clicks; });
+        content->addWidget(b);
+    }
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(header);
+    page->addLayout(content);
+}
+
+TSampleForm* ShowSampleForm()
+{
+    auto* form = new TSampleForm;
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    return form;
+}

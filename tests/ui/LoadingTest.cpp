@@ -1,0 +1,162 @@
+// The one loading overlay: shown and updated from any thread, faded in once, hidden at once
+// for the user, and a clear error when there is no form to cover.
+#include "GuiTestSupport.h"
+
+#include "db/Exception.h"
+#include "ui/Loading.h"
+#include "ui/TvkButton.h"
+#include "ui/TvkForm.h"
+#include "ui/TvkLayer.h"
+#include "ui/TvkRectangle.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+class LoadingTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        m_background = TLoading::GetInstance()->CorBackground();
+    }
+    void TearDown() override
+    {
+        TLoading::Hide();
+        TLoading::GetInstance()->setCorBackground(m_background);
+        GuiTest::TearDown();
+    }
+
+    // Runs work on a worker thread while the UI thread keeps serving its hand-overs.
+    static void OnWorker(const std::function<void()>& work)
+    {
+        QThread* worker = QThread::create(work);
+        worker->start();
+        EXPECT_TRUE(WaitUntil([worker] { return worker->isFinished(); }));
+        delete worker;
+    }
+
+private:
+    QRgb m_background = 0;
+};
+
+int OverlaysOn(QWidget* form)
+{
+    return int(form->findChildren<TTvkRectangle*>(QStringLiteral("LoadingFundo"), Qt::FindDirectChildrenOnly).size());
+}
+
+} // namespace
+
+TEST_F(LoadingTest, ShownTwiceFromAWorkerItFadesInOnceAndTakesTheNewText)
+{
+    qputenv("TARVIK_ANIMATION_SCALE", "0.5");
+    TSampleForm* form = ShowSampleForm();
+    QSemaphore firstShown;
+    QSemaphore goOn;
+    QThread* worker = QThread::create([&] {
+        TLoading::MsgSync(QStringLiteral("Sincronizando clientes..."));
+        firstShown.release();
+        goOn.acquire();
+        TLoading::MsgSync(QStringLiteral("Enviando ordens de serviço..."));
+    });
+    worker->start();
+    ASSERT_TRUE(WaitUntil([&] { return firstShown.available() == 1; }));
+    QPointer<TTvkRectangle> backdrop = TLoading::Backdrop();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(TLoading::Status()->text(), QStringLiteral("Sincronizando clientes..."));
+    ASSERT_TRUE(WaitUntil([&] { return backdrop->opacity() > 0; })) << "fading in";
+    const qreal before = backdrop->opacity();
+
+    goOn.release();
+    ASSERT_TRUE(WaitUntil([&] { return worker->isFinished(); }));
+    delete worker;
+    EXPECT_EQ(TLoading::Backdrop(), backdrop.data()) << "the same overlay";
+    EXPECT_GE(backdrop->opacity(), before) << "its fade went on instead of starting again";
+    EXPECT_EQ(OverlaysOn(form), 1);
+    EXPECT_EQ(TLoading::Status()->text(), QStringLiteral("Enviando ordens de serviço..."));
+    EXPECT_TRUE(WaitUntil([&] { return qFuzzyCompare(backdrop->opacity(), 0.8); }));
+}
+
+TEST_F(LoadingTest, WhileShownItTakesEveryPressAndAfterHideTheFormIsUsableAtOnce)
+{
+    qputenv("TARVIK_ANIMATION_SCALE", "0.5");
+    TSampleForm* form = ShowSampleForm();
+    const QPoint button = form->botaoVerde->geometry().center();
+    form->activateWindow();
+    form->edit->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return form->edit->hasFocus(); }));
+    TLoading::MsgSync(QStringLiteral("Aguarde..."));
+    EXPECT_FALSE(form->edit->hasFocus()) << "the status line takes the focus from the edit";
+    TapWindow(form, button);
+    EXPECT_EQ(form->clicks, 0);
+
+    QPointer<TTvkRectangle> old = TLoading::Backdrop();
+    TLoading::Hide();
+    EXPECT_EQ(TLoading::Backdrop(), nullptr);
+    EXPECT_NE(old, nullptr) << "still fading out";
+    TapWindow(form, button);
+    EXPECT_EQ(form->clicks, 1);
+
+    TLoading::Hide();
+    TLoading::MsgSync(QStringLiteral("Aguarde, validando seu login.."));
+    EXPECT_NE(TLoading::Backdrop(), old.data()) << "a fresh overlay over the fading one";
+    EXPECT_TRUE(WaitUntil([&] { return old.isNull(); })) << "the faded overlay is freed";
+    EXPECT_EQ(OverlaysOn(form), 1);
+}
+
+TEST_F(LoadingTest, HideWithoutOverlayDoesNothing)
+{
+    ShowSampleForm();
+    TLoading::Hide();
+    OnWorker([] { TLoading::Hide(); });
+    EXPECT_EQ(TLoading::Backdrop(), nullptr);
+}
+
+TEST_F(LoadingTest, WithoutActiveFormTheWorkerGetsTheError)
+{
+    QString error;
+    OnWorker([&error] {
+        try {
+            TLoading::MsgSync(QStringLiteral("Aguarde..."));
+        } catch (const Exception& e) {
+            error = e.message();
+        }
+    });
+    EXPECT_EQ(error, QStringLiteral("Loading não pode ser mostrado por que o Formulário dono não foi definido"));
+    EXPECT_EQ(TLoading::Backdrop(), nullptr);
+}
+
+TEST_F(LoadingTest, TheOverlayFollowsTheActiveFormAndItsColour)
+{
+    TSampleForm* home = ShowSampleForm();
+    TLoading::MsgSync(QStringLiteral("Carregando..."));
+    EXPECT_EQ(TLoading::Backdrop()->parentWidget(), home);
+    EXPECT_EQ(TLoading::Backdrop()->fill(), 0xFF00A8F3u);
+
+    auto* list = new TSampleForm;
+    list->ShowModal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    TLoading::GetInstance()->setCorBackground(0xFF07417A);
+    OnWorker([] { TLoading::MsgSync(QStringLiteral("Carregando ordens...")); });
+    EXPECT_EQ(TLoading::Backdrop()->parentWidget(), list);
+    EXPECT_EQ(TLoading::Backdrop()->geometry(), list->rect());
+    EXPECT_EQ(TLoading::Backdrop()->fill(), 0xFF07417Au);
+    EXPECT_EQ(OverlaysOn(home), 0);
+}
+
+TEST_F(LoadingTest, Screenshot)
+{
+    TSampleForm* form = ShowSampleForm();
+    TLoading::GetInstance()->setCorBackground(0xFF07417A);
+    TLoading::MsgSync(QStringLiteral("Sincronizando clientes... ⏳"));
+    SaveScreenshot(form, QStringLiteral("carregando"));
+    TLoading::MsgSync(QStringLiteral("Enviando 12 ordens de serviço e 34 anexos para o servidor central, aguarde..."));
+    SaveScreenshot(form, QStringLiteral("carregando-texto-longo"));
+    const QLabel* status = TLoading::Status();
+    EXPECT_LE(status->heightForWidth(status->width()), status->height());
+    EXPECT_LE(status->geometry().bottom(), form->height());
+}
