@@ -39,6 +39,12 @@ void TTvkButton::setButtonStyle(TButtonStyle style)
     update();
 }
 
+void TTvkButton::setTextColor(QRgb color)
+{
+    m_textColor = color;
+    update();
+}
+
 QSize TTvkButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
@@ -55,7 +61,7 @@ void TTvkButton::paintEvent(QPaintEvent*)
     painter.setBrush(QColor::fromRgba(ButtonFill(m_style)));
     painter.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
 
-    painter.setPen(QColor::fromRgba(isDown() ? kCorTextoPressionado : 0xFFFFFFFF));
+    painter.setPen(QColor::fromRgba(isDown() ? kCorTextoPressionado : m_textColor));
     painter.setFont(font());
     painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
 }

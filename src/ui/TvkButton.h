@@ -21,6 +21,9 @@ public:
 
     void setButtonStyle(TButtonStyle style);
     TButtonStyle buttonStyle() const { return m_style; }
+    // The text's colour while not pressed; white unless a screen says otherwise.
+    void setTextColor(QRgb color);
+    QRgb textColor() const { return m_textColor; }
 
     QSize sizeHint() const override;
 
@@ -29,4 +32,5 @@ protected:
 
 private:
     TButtonStyle m_style;
+    QRgb m_textColor = 0xFFFFFFFF;
 };

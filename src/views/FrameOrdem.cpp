@@ -1,0 +1,144 @@
+#include "views/FrameOrdem.h"
+
+#include "db/DateTimeUtil.h"
+#include "ui/AppStyle.h"
+#include "ui/TvkButton.h"
+#include "ui/TvkRectangle.h"
+#include "views/StatusOrdem.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kCorLegenda = 0xFF1A80D6;
+constexpr QRgb kCorValor = 0xFF07417A;
+constexpr QRgb kFundoCard = 0xFFF5F5F5; // white smoke
+
+QLabel* Texto(const QString& texto, int tamanho, QRgb cor, const QString& nome = {})
+{
+    auto* label = new QLabel(texto);
+    if (!nome.isEmpty())
+        label->setObjectName(nome);
+    label->setFont(AppFont(tamanho));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor(cor).name()));
+    return label;
+}
+
+// A caption over its value, aligned to one side.
+QVBoxLayout* Campo(QLabel* legenda, QLabel* valor, Qt::Alignment lado)
+{
+    legenda->setAlignment(lado | Qt::AlignVCenter);
+    valor->setAlignment(lado | Qt::AlignVCenter);
+    auto* coluna = new QVBoxLayout;
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    coluna->addWidget(legenda);
+    coluna->addWidget(valor);
+    return coluna;
+}
+
+TTvkButton* BotaoDoCard(const QString& texto, TButtonStyle estilo, const QString& nome)
+{
+    auto* botao = new TTvkButton(texto, estilo);
+    botao->setObjectName(nome);
+    botao->setFont(AppFont(14));
+    botao->setFixedSize(100, 44);
+    return botao;
+}
+
+// Days since 30 Dec 1899, the scale on which two instants are compared.
+double EmDias(const QDateTime& dt)
+{
+    return double(ZeroDateTime().msecsTo(AsWallClockUtc(dt))) / 86400000.0;
+}
+
+// Equal within a relative tolerance of 1E-12 of the smaller magnitude, and at least 1E-12.
+bool MesmoInstante(const QDateTime& a, const QDateTime& b)
+{
+    const double x = EmDias(a);
+    const double y = EmDias(b);
+    const double tolerancia = std::max(std::min(std::fabs(x), std::fabs(y)) * 1e-12, 1e-12);
+    return std::fabs(x - y) <= tolerancia;
+}
+
+} // namespace
+
+QString TextoSincronizacao(int Indic_Sync, const QDateTime& CreatedOn, const QDateTime& UpdatedOn)
+{
+    if (MesmoInstante(CreatedOn, UpdatedOn) && Indic_Sync == 0)
+        return QStringLiteral("🟡 Pendente");
+    if (Indic_Sync != 0)
+        return QStringLiteral("🟢 Enviado");
+    return QStringLiteral("🔴 Alterado");
+}
+
+TFrameOrdem::TFrameOrdem(QWidget* parent) : QFrame(parent)
+{
+    setFixedHeight(kTamanho.height());
+    setMinimumWidth(kTamanho.width());
+
+    auto* RectangleFundo = new TTvkRectangle(this, kFundoCard);
+    RectangleFundo->setObjectName(QStringLiteral("RectangleFundo"));
+    RectangleFundo->setStroke(0xFFFFFFFF);
+    RectangleFundo->setCornerRadius(10);
+    auto* fundo = new QVBoxLayout(this);
+    fundo->setContentsMargins(0, 0, 0, 0);
+    fundo->addWidget(RectangleFundo);
+
+    lblCliente = Texto({}, 14, kCorValor, QStringLiteral("lblCliente"));
+    lblData = Texto({}, 14, kCorValor, QStringLiteral("lblData"));
+    lblStatus = Texto({}, 14, kCorValor, QStringLiteral("lblStatus"));
+    lblUpdatedOn = Texto({}, 11, kCorValor, QStringLiteral("lblUpdatedOn"));
+    lblSyncStatus = Texto({}, 14, kCorValor, QStringLiteral("lblSyncStatus"));
+
+    auto* linhaCriada = new QHBoxLayout;
+    linhaCriada->addLayout(Campo(Texto(QStringLiteral("Criada"), 14, kCorLegenda), lblData, Qt::AlignLeft), 1);
+    linhaCriada->addLayout(Campo(Texto(QStringLiteral("Status"), 14, kCorLegenda), lblStatus, Qt::AlignRight), 1);
+
+    auto* lyt_sinc = new QHBoxLayout;
+    lyt_sinc->addLayout(Campo(Texto(QStringLiteral("Atualizado em"), 10, kCorLegenda), lblUpdatedOn, Qt::AlignLeft), 1);
+    lyt_sinc->addLayout(Campo(Texto(QStringLiteral("Sincronizado"), 10, kCorLegenda), lblSyncStatus, Qt::AlignRight),
+                        1);
+
+    btnEditar = BotaoDoCard(QStringLiteral("✏️ Editar"), TButtonStyle::BotaoVerde, QStringLiteral("btnEditar"));
+    btnDetalhes = BotaoDoCard(QStringLiteral("📄 Detalhes"), TButtonStyle::BotaoAzul, QStringLiteral("btnDetalhes"));
+    auto* LayoutBotoes = new QHBoxLayout;
+    LayoutBotoes->setContentsMargins(3, 3, 3, 3);
+    LayoutBotoes->addStretch(1);
+    LayoutBotoes->addWidget(btnEditar);
+    LayoutBotoes->addWidget(btnDetalhes);
+
+    auto* Layout1 = new QVBoxLayout(RectangleFundo);
+    Layout1->setContentsMargins(10, 8, 10, 4);
+    Layout1->setSpacing(4);
+    Layout1->addLayout(Campo(Texto(QStringLiteral("Cliente"), 14, kCorLegenda), lblCliente, Qt::AlignLeft));
+    Layout1->addLayout(linhaCriada);
+    Layout1->addLayout(lyt_sinc);
+    Layout1->addStretch(1);
+    Layout1->addLayout(LayoutBotoes);
+}
+
+void TFrameOrdem::SetOrdemInfo(int ID, int Indic_Sync, const QString& Uuid, const QString& Cliente,
+                               const QString& Status, const QDateTime& DataAbertura, const QDateTime& CreatedOn,
+                               const QDateTime& UpdatedOn)
+{
+    Q_UNUSED(DataAbertura);
+    FOrdemID = ID;
+    FOrdemUUID = Uuid;
+    FOrdemCliente = Cliente;
+    FOrdemStatus = Status;
+    for (TTvkButton* botao : {btnEditar, btnDetalhes}) {
+        botao->setProperty(kTagOrdemId, ID);
+        botao->setProperty(kTagOrdemUuid, Uuid);
+    }
+    lblCliente->setText(Cliente);
+    lblData->setText(CreatedOn.toString(QStringLiteral("dd/MM/yyyy")));
+    lblStatus->setText(TextoStatusOrdem(Status));
+    lblSyncStatus->setText(TextoSincronizacao(Indic_Sync, CreatedOn, UpdatedOn));
+    lblUpdatedOn->setText(UpdatedOn.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+}

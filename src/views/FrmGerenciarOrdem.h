@@ -1,0 +1,117 @@
+#pragma once
+
+#include "models/BaseModel.h"
+#include "ui/TvkForm.h"
+#include "views/ContextoLogin.h"
+
+#include <QPointer>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+class TTvkButton;
+class TTvkMemo;
+
+// The one screen through which an order is created, edited, viewed and moved through its statuses.
+// Acao 0 shows an order (start, conclude, cancel, items, attachments); 1 fills in a new order;
+// 2 changes description and client of an existing one. Closes with OK after every change the list
+// must show, with Cancel otherwise.
+class TFrmGerenciarOrdem : public TTvkForm, public TContextoLogin {
+    Q_OBJECT
+public:
+    enum TAcao { AcaoDetalhes = 0, AcaoNova = 1, AcaoEditar = 2 };
+
+    explicit TFrmGerenciarOrdem(QWidget* parent = nullptr);
+
+    int Acao() const { return FAcao; }
+    void setAcao(int Value) { FAcao = Value; }
+    int Cliente_id() const { return FCliente_id; }
+    void setCliente_id(int Value) { FCliente_id = Value; }
+    QString Cliente_Nome() const { return FCliente_Nome; }
+    // Also shows the name in lblClienteNome.
+    void setCliente_Nome(const QString& Value);
+    QString Cliente_uuid() const { return FCliente_uuid; }
+    void setCliente_uuid(const QString& Value) { FCliente_uuid = Value; }
+    int Ordem_id() const { return FOrdem_id; }
+    void setOrdem_id(int Value) { FOrdem_id = Value; }
+    QString Ordem_Status() const { return FOrdem_Status; }
+    // Shows the status and enables the controls that mode and status allow.
+    void setOrdem_Status(const QString& Value);
+    QString Ordem_Uuid() const { return FOrdem_Uuid; }
+    void setOrdem_Uuid(const QString& Value) { FOrdem_Uuid = Value; }
+    QString Ordem_DispKey() const { return FOrdem_DispKey; }
+    void setOrdem_DispKey(const QString& Value) { FOrdem_DispKey = Value; }
+
+    void sbtn_SalvarClick();
+    void sbtn_CancelarClick();
+    void sbtn_voltarClick();
+    void sbtn_AcaoOrdemStatusClick();
+    void sbtn_CancelarOrdemClick();
+
+    // The screens this one opens, each created when needed, given this screen's context and shown
+    // modally:
+    //   the client picker TFrmListarClientes; its close procedure calls ClientePesquisado with the
+    //   result and the picker's Cliente_id, Cliente_Nome and Cliente_uuid.
+    void sbtn_PesquisarClienteClick();
+    //   the items list TFrmListarOrdemItens with OrdemUUID = Ordem_Uuid, OrdemStatus = Ordem_Status.
+    void sbtn_AdItemOrdemClick();
+    //   the attachments list TFrmListarOrdemAnexos with OrdemUUID and OrdemStatus as above, made the
+    //   main form while shown; when it closes this screen becomes the main form again.
+    void sbtn_AnexosClick();
+    //   the signature overview TFrmColetarAssinaturas with Ordem_Uuid; when it closes with OK (both
+    //   signatures present) its close procedure calls AssinaturasColetadas.
+    void ValidarAssinaturas();
+
+    // The client picker's answer: with OK its selection becomes the order's client; with any other
+    // result the previous choice is cleared.
+    void ClientePesquisado(int ModalResult, int Cliente_id, const QString& Cliente_Nome, const QString& Cliente_uuid);
+    // The signature overview closed with OK, both signatures present: the order is concluded.
+    void AssinaturasColetadas();
+
+    QLabel* lbl_ID_OS;
+    QLabel* lbl_Created_ON_OS;
+    QLabel* lblStatus;
+    QLabel* lblClienteNome;
+    QAbstractButton* sbtn_PesquisarCliente;
+    TTvkMemo* mm_descricao;
+    QWidget* line_Descricao;
+    QWidget* lyt_tools;
+    QWidget* lyt_ItensOrdem;
+    QWidget* lty_AcaoStatus;
+    QWidget* lty_AcaoEdicao;
+    TTvkButton* sbtn_Anexos;
+    TTvkButton* sbtn_AdItemOrdem;
+    TTvkButton* sbtn_CancelarOrdem;
+    TTvkButton* sbtn_AcaoOrdemStatus;
+    TTvkButton* sbtn_Cancelar;
+    TTvkButton* sbtn_Salvar;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void VisibilidadePorModo();
+    void CarregarOrdem();
+    void AplicarStatus();
+    bool ValidarCampos();
+    void SalvarOrdem();
+    void InserirOrdem();
+    void AlterarOrdem();
+    void UpdateLoading(const QString& Msg, TMsgDlgType Kind);
+    TNotificaCallback Notificador();
+
+    int FAcao = -1;
+    int FCliente_id = 0;
+    QString FCliente_Nome;
+    QString FCliente_uuid;
+    int FOrdem_id = 0;
+    QString FOrdem_Status;
+    QString FOrdem_Uuid;
+    QString FOrdem_DispKey;
+    bool m_mostrado = false;
+};
+
+// The order editor being shown, if any.
+extern QPointer<TFrmGerenciarOrdem> FrmGerenciarOrdem;
