@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-image-formats-plugins libqt6svg6
   libsqlite3-dev sqlite3
   libmariadb-dev mariadb-server mariadb-client
-  libgtest-dev libgmock-dev googletest
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-roboto fonts-noto-color-emoji fontconfig
   xvfb xauth
 )

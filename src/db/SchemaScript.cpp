@@ -100,6 +100,10 @@ const IndexDef kIndexes[] = {
     {"idx_empresa_id", "produto_servico", "empresa_id"},
     {"idx_prodserver_uuid", "produto_servico", "prodserver_uuid"},
     {"idx_tecnico_updated", "ordem_servico", "tecnico_uuid, updated_on"},
+    // The order list's page in its own order, with every column its filters and client join read:
+    // the rows themselves, heavy with signatures, are read only for the cards shown.
+    {"idx_tecnico_created", "ordem_servico",
+     "tecnico_uuid, created_on, empresa_id, excluida_local, cliente_uuid, status, descricao"},
 };
 
 } // namespace

@@ -83,11 +83,13 @@ TEST_F(SchemaTest, FirstStartCreatesFoldersAndEveryTableEmpty)
     }
     const TMemTable idx = conn.query("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' "
                                      "AND name LIKE 'idx_%' ORDER BY name");
-    ASSERT_EQ(idx.rowCount(), 3);
+    ASSERT_EQ(idx.rowCount(), 4);
     EXPECT_EQ(idx.asString(0, "name"), "idx_empresa_id");
     EXPECT_EQ(idx.asString(1, "name"), "idx_prodserver_uuid");
-    EXPECT_EQ(idx.asString(2, "name"), "idx_tecnico_updated");
+    EXPECT_EQ(idx.asString(2, "name"), "idx_tecnico_created");
     EXPECT_EQ(idx.asString(2, "tbl_name"), "ordem_servico");
+    EXPECT_EQ(idx.asString(3, "name"), "idx_tecnico_updated");
+    EXPECT_EQ(idx.asString(3, "tbl_name"), "ordem_servico");
     const TMemTable idxCols = conn.query("SELECT name FROM pragma_index_info('idx_tecnico_updated')");
     EXPECT_EQ(idxCols.asString(0, "name"), "tecnico_uuid");
     EXPECT_EQ(idxCols.asString(1, "name"), "updated_on");
