@@ -339,10 +339,8 @@ void TFrmGerenciarOrdemItens::edt_QuantidadeExit()
     if (!LerNumero(edt_Quantidade->text(), quantidade))
         quantidade = 1;
     setOrdem_Item_Quantidade(quantidade);
-    if (sbtn_Salvar->isVisibleTo(this) && sbtn_Salvar->focusPolicy() != Qt::NoFocus)
-        sbtn_Salvar->setFocus();
-    else
-        edt_Quantidade->clearFocus();
+    // The touch buttons take no focus, so the field simply lets it go (and the keyboard hides).
+    edt_Quantidade->clearFocus();
 }
 
 void TFrmGerenciarOrdemItens::sbtn_SalvarClick()
