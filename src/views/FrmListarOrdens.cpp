@@ -231,7 +231,7 @@ void TFrmListarOrdens::AbrirEditor(int Acao, int Ordem_id, const QString& Ordem_
     if (!FrmGerenciarOrdem)
         FrmGerenciarOrdem = new TFrmGerenciarOrdem;
     FrmGerenciarOrdem->setAcao(Acao);
-    FrmGerenciarOrdem->CopiarContexto(*this);
+    FrmGerenciarOrdem->CopiarContextoLogin(*this);
     if (Acao == TFrmGerenciarOrdem::AcaoEditar)
         FrmGerenciarOrdem->setOrdem_id(Ordem_id);
     if (Acao != TFrmGerenciarOrdem::AcaoNova)
