@@ -1,6 +1,8 @@
 #include "views/EstiloLista.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QListView>
 #include <QScrollBar>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
@@ -22,4 +24,18 @@ void EstilizarRolagem(QAbstractScrollArea* Area)
         "QScrollBar::handle:vertical { background: rgba(7, 65, 122, 0.28); border-radius: 2px; min-height: 32px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+}
+
+void EstilizarCombo(QComboBox* Combo)
+{
+    CarregarImagensDasListas();
+    Combo->setView(new QListView(Combo));
+    Combo->setStyleSheet(QStringLiteral(R"(
+QComboBox { background: transparent; border: none; color: #1A80D6; padding-left: 8px; }
+QComboBox::drop-down { border: none; width: 20px; }
+QComboBox::down-arrow { image: url(:/icons/lista-seta.svg); width: 12px; height: 12px; }
+QComboBox QAbstractItemView { background: #FFFFFF; color: #07417A; border: 1px solid #E7E5E5;
+                              selection-background-color: #F4F6FC; selection-color: #1A80D6; outline: 0; }
+QComboBox QAbstractItemView::item { min-height: 32px; padding-left: 8px; }
+)"));
 }

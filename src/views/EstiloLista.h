@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractScrollArea;
+class QComboBox;
 
 // The look shared by the list screens.
 
@@ -9,3 +10,6 @@ void CarregarImagensDasListas();
 
 // A thin, quiet scroll bar as on a phone, instead of the desktop one.
 void EstilizarRolagem(QAbstractScrollArea* Area);
+
+// A combo box drawn as plain text in its box's colours with a small chevron, and its list of items.
+void EstilizarCombo(QComboBox* Combo);

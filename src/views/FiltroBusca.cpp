@@ -8,22 +8,11 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QListView>
 
 namespace {
 
 constexpr QRgb kCorTexto = 0xFF1A80D6;
 constexpr QSize kTamanhoCombo{124, 32};
-
-// The look of the search type: plain text in the box's colours with a small chevron.
-const char* const kEstiloCombo = R"(
-QComboBox { background: transparent; border: none; color: #1A80D6; padding-left: 8px; }
-QComboBox::drop-down { border: none; width: 20px; }
-QComboBox::down-arrow { image: url(:/icons/lista-seta.svg); width: 12px; height: 12px; }
-QComboBox QAbstractItemView { background: #FFFFFF; color: #07417A; border: 1px solid #E7E5E5;
-                              selection-background-color: #F4F6FC; selection-color: #1A80D6; outline: 0; }
-QComboBox QAbstractItemView::item { min-height: 32px; padding-left: 8px; }
-)";
 
 } // namespace
 
@@ -66,8 +55,7 @@ TFiltroBusca::TFiltroBusca(const QStringList& Tipos, int Inicial, int IndiceNume
     m_combo->setObjectName(QStringLiteral("ComboBox_TipoBusca"));
     m_combo->setFixedSize(kTamanhoCombo);
     m_combo->setFont(AppFont(14));
-    m_combo->setView(new QListView(m_combo));
-    m_combo->setStyleSheet(QString::fromLatin1(kEstiloCombo));
+    EstilizarCombo(m_combo);
     m_combo->setFocusPolicy(Qt::NoFocus);
     m_combo->addItems(Tipos);
     m_combo->setCurrentIndex(Inicial);

@@ -4,6 +4,8 @@
 #include "ui/AppStyle.h"
 #include "ui/TvkButton.h"
 #include "ui/TvkRectangle.h"
+#include "views/CardTags.h"
+#include "views/Rotulos.h"
 #include "views/StatusOrdem.h"
 
 #include <QGridLayout>
@@ -19,14 +21,17 @@ constexpr QRgb kCorLegenda = 0xFF1A80D6;
 constexpr QRgb kCorValor = 0xFF07417A;
 constexpr QRgb kFundoCard = 0xFFF5F5F5; // white smoke
 
-QLabel* Texto(const QString& texto, int tamanho, QRgb cor, const QString& nome = {})
+QLabel* Legenda(const QString& texto, int tamanho)
 {
-    auto* label = new QLabel(texto);
-    if (!nome.isEmpty())
-        label->setObjectName(nome);
-    label->setFont(AppFont(tamanho));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor(cor).name()));
-    return label;
+    return NovoRotulo(texto, tamanho, kCorLegenda, nullptr);
+}
+
+// A value that may be longer than its box ends with "…".
+QLabel* Valor(int tamanho, const QString& nome)
+{
+    QLabel* valor = NovoValor(tamanho, kCorValor, nullptr);
+    valor->setObjectName(nome);
+    return valor;
 }
 
 // A caption over its value, aligned to one side.
@@ -90,20 +95,19 @@ TFrameOrdem::TFrameOrdem(QWidget* parent) : QFrame(parent)
     fundo->setContentsMargins(0, 0, 0, 0);
     fundo->addWidget(RectangleFundo);
 
-    lblCliente = Texto({}, 14, kCorValor, QStringLiteral("lblCliente"));
-    lblData = Texto({}, 14, kCorValor, QStringLiteral("lblData"));
-    lblStatus = Texto({}, 14, kCorValor, QStringLiteral("lblStatus"));
-    lblUpdatedOn = Texto({}, 11, kCorValor, QStringLiteral("lblUpdatedOn"));
-    lblSyncStatus = Texto({}, 14, kCorValor, QStringLiteral("lblSyncStatus"));
+    lblCliente = Valor(14, QStringLiteral("lblCliente"));
+    lblData = Valor(14, QStringLiteral("lblData"));
+    lblStatus = Valor(14, QStringLiteral("lblStatus"));
+    lblUpdatedOn = Valor(11, QStringLiteral("lblUpdatedOn"));
+    lblSyncStatus = Valor(14, QStringLiteral("lblSyncStatus"));
 
     auto* linhaCriada = new QHBoxLayout;
-    linhaCriada->addLayout(Campo(Texto(QStringLiteral("Criada"), 14, kCorLegenda), lblData, Qt::AlignLeft), 1);
-    linhaCriada->addLayout(Campo(Texto(QStringLiteral("Status"), 14, kCorLegenda), lblStatus, Qt::AlignRight), 1);
+    linhaCriada->addLayout(Campo(Legenda(QStringLiteral("Criada"), 14), lblData, Qt::AlignLeft), 1);
+    linhaCriada->addLayout(Campo(Legenda(QStringLiteral("Status"), 14), lblStatus, Qt::AlignRight), 1);
 
     auto* lyt_sinc = new QHBoxLayout;
-    lyt_sinc->addLayout(Campo(Texto(QStringLiteral("Atualizado em"), 10, kCorLegenda), lblUpdatedOn, Qt::AlignLeft), 1);
-    lyt_sinc->addLayout(Campo(Texto(QStringLiteral("Sincronizado"), 10, kCorLegenda), lblSyncStatus, Qt::AlignRight),
-                        1);
+    lyt_sinc->addLayout(Campo(Legenda(QStringLiteral("Atualizado em"), 10), lblUpdatedOn, Qt::AlignLeft), 1);
+    lyt_sinc->addLayout(Campo(Legenda(QStringLiteral("Sincronizado"), 10), lblSyncStatus, Qt::AlignRight), 1);
 
     btnEditar = BotaoDoCard(QStringLiteral("✏️ Editar"), TButtonStyle::BotaoVerde, QStringLiteral("btnEditar"));
     btnDetalhes = BotaoDoCard(QStringLiteral("📄 Detalhes"), TButtonStyle::BotaoAzul, QStringLiteral("btnDetalhes"));
@@ -116,7 +120,7 @@ TFrameOrdem::TFrameOrdem(QWidget* parent) : QFrame(parent)
     auto* Layout1 = new QVBoxLayout(RectangleFundo);
     Layout1->setContentsMargins(10, 8, 10, 4);
     Layout1->setSpacing(4);
-    Layout1->addLayout(Campo(Texto(QStringLiteral("Cliente"), 14, kCorLegenda), lblCliente, Qt::AlignLeft));
+    Layout1->addLayout(Campo(Legenda(QStringLiteral("Cliente"), 14), lblCliente, Qt::AlignLeft));
     Layout1->addLayout(linhaCriada);
     Layout1->addLayout(lyt_sinc);
     Layout1->addStretch(1);
@@ -133,8 +137,8 @@ void TFrameOrdem::SetOrdemInfo(int ID, int Indic_Sync, const QString& Uuid, cons
     FOrdemCliente = Cliente;
     FOrdemStatus = Status;
     for (TTvkButton* botao : {btnEditar, btnDetalhes}) {
-        botao->setProperty(kTagOrdemId, ID);
-        botao->setProperty(kTagOrdemUuid, Uuid);
+        SetTag(botao, ID);
+        SetTagString(botao, Uuid);
     }
     lblCliente->setText(Cliente);
     lblData->setText(CreatedOn.toString(QStringLiteral("dd/MM/yyyy")));

@@ -6,13 +6,9 @@
 class QLabel;
 class TTvkButton;
 
-// The dynamic properties of a card's buttons that carry the order: its id (integer tag) and its
-// UUID (text tag). The list's click handlers read them from the button pressed.
-inline constexpr char kTagOrdemId[] = "Tag";
-inline constexpr char kTagOrdemUuid[] = "TagString";
-
 // One order in the order list: client, creation date, status, last change, whether it reached the
-// server, and the buttons to edit it and to see its details.
+// server, and the buttons to edit it and to see its details, which carry the order's id in their
+// integer tag and its UUID in their text tag.
 class TFrameOrdem : public QFrame {
     Q_OBJECT
 public:

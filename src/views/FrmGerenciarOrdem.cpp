@@ -11,10 +11,11 @@
 #include "ui/TvkButton.h"
 #include "ui/TvkImage.h"
 #include "ui/TvkMemo.h"
-#include "ui/TvkRectangle.h"
 #include "ui/UiThread.h"
-#include "views/BarraFerramentas.h"
-#include "views/BotaoSobreImagem.h"
+#include "views/BarraLista.h"
+#include "views/BotaoImagem.h"
+#include "views/EstiloLista.h"
+#include "views/Rotulos.h"
 #include "views/StatusOrdem.h"
 
 #include <QAbstractButton>
@@ -38,10 +39,8 @@ const QString kFormatoDataHora = QStringLiteral("dd/MM/yyyy hh:mm:ss");
 
 QLabel* Texto(const QString& texto, int tamanho, QRgb cor, const QString& nome)
 {
-    auto* label = new QLabel(texto);
+    QLabel* label = NovoRotulo(texto, tamanho, cor, nullptr);
     label->setObjectName(nome);
-    label->setFont(AppFont(tamanho));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor(cor).name()));
     return label;
 }
 
@@ -91,8 +90,11 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
 {
     setObjectName(QStringLiteral("FrmGerenciarOrdem"));
     setWindowTitle(QStringLiteral("Gerenciar Ordem de Serviço"));
+    CarregarImagensDasListas();
 
-    auto* lyt_toolbar = new TBarraFerramentas(QStringLiteral("Gerenciar Ordem de Serviço"), true);
+    auto* lyt_toolbar = new TBarraLista(this);
+    TBotaoImagem* sbtn_voltar = lyt_toolbar->BotaoVoltar(QStringLiteral("img_voltar"), QStringLiteral("sbtn_voltar"));
+    lyt_toolbar->TituloCentralizado(QStringLiteral("Label1"), QStringLiteral("Gerenciar Ordem de Serviço"));
 
     // Number and creation time.
     lbl_ID_OS = Texto(QString(), 16, kCorValor, QStringLiteral("lbl_ID_OS"));
@@ -117,12 +119,14 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
     colunaStatus->addWidget(lblStatus);
 
     // Client, with the magnifier that opens the picker.
-    lblClienteNome = Texto(QStringLiteral("pesquise pelo cliente"), 14, kCorValor, QStringLiteral("lblClienteNome"));
+    lblClienteNome = NovoValor(14, kCorValor, nullptr);
+    lblClienteNome->setObjectName(QStringLiteral("lblClienteNome"));
+    lblClienteNome->setText(QStringLiteral("pesquise pelo cliente"));
     lblClienteNome->installEventFilter(this);
-    auto* img_buscar = new TTvkImage(nullptr, QStringLiteral(":/icons/ordens-buscar-azul.svg"));
-    img_buscar->setObjectName(QStringLiteral("img_buscar"));
-    img_buscar->setFixedSize(40, 34);
-    sbtn_PesquisarCliente = BotaoSobreImagem(img_buscar, QStringLiteral("sbtn_PesquisarCliente"));
+    sbtn_PesquisarCliente = TBotaoImagem::Criar(QStringLiteral(":/icons/item-lupa.svg"), QStringLiteral("img_buscar"),
+                                                QStringLiteral("sbtn_PesquisarCliente"), nullptr);
+    TTvkImage* img_buscar = sbtn_PesquisarCliente->Imagem();
+    img_buscar->setFixedSize(36, 36);
     QWidget* lyt_Cliente = Faixa(QStringLiteral("lyt_Cliente"), 55);
     auto* linhaCliente = new QHBoxLayout;
     linhaCliente->setSpacing(4);
@@ -138,9 +142,8 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
     mm_descricao = new TTvkMemo;
     mm_descricao->setObjectName(QStringLiteral("mm_descricao"));
     mm_descricao->setUpperCase(true);
-    line_Descricao = new TTvkRectangle(nullptr, 0xFFE7E5E5);
+    line_Descricao = NovaLinha(0xFFE7E5E5, nullptr);
     line_Descricao->setObjectName(QStringLiteral("line_Descricao"));
-    line_Descricao->setFixedHeight(1);
     QWidget* Layout3 = Faixa(QStringLiteral("Layout3"), 80);
     auto* colunaDescricao = new QVBoxLayout(Layout3);
     colunaDescricao->setContentsMargins(0, 0, 0, 0);
@@ -152,7 +155,7 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
     // The three button rows, from the bottom up: save pair, status actions, items and attachments.
     sbtn_Anexos = Botao(QStringLiteral("📎 Anexos"), TButtonStyle::BotaoAzul, QStringLiteral("sbtn_Anexos"));
     sbtn_AdItemOrdem = Botao(QStringLiteral("Itens"), TButtonStyle::BotaoVerde, QStringLiteral("sbtn_AdItemOrdem"));
-    auto* imgItens = new TTvkImage(sbtn_AdItemOrdem, QStringLiteral(":/icons/ordens-nova.svg"));
+    auto* imgItens = new TTvkImage(sbtn_AdItemOrdem, QStringLiteral(":/icons/lista-mais.svg"));
     imgItens->setGeometry(10, 7, 30, 30);
     imgItens->setAttribute(Qt::WA_TransparentForMouseEvents);
     sbtn_CancelarOrdem =
@@ -187,7 +190,7 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
     lyt_Tela->addWidget(lyt_tools);
     lyt_Tela->addStretch(1);
 
-    connect(lyt_toolbar->Voltar(), &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_voltarClick);
+    connect(sbtn_voltar, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_voltarClick);
     connect(sbtn_PesquisarCliente, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_PesquisarClienteClick);
     connect(sbtn_Salvar, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_SalvarClick);
     connect(sbtn_Cancelar, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_CancelarClick);

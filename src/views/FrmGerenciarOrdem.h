@@ -6,9 +6,9 @@
 
 #include <QPointer>
 
-class QAbstractButton;
 class QLabel;
 class QWidget;
+class TBotaoImagem;
 class TTvkButton;
 class TTvkMemo;
 
@@ -72,7 +72,7 @@ public:
     QLabel* lbl_Created_ON_OS;
     QLabel* lblStatus;
     QLabel* lblClienteNome;
-    QAbstractButton* sbtn_PesquisarCliente;
+    TBotaoImagem* sbtn_PesquisarCliente;
     TTvkMemo* mm_descricao;
     QWidget* line_Descricao;
     QWidget* lyt_tools;

@@ -7,11 +7,15 @@
 #include "ui/TvkButton.h"
 #include "ui/TvkEdit.h"
 #include "ui/TvkRectangle.h"
-#include "views/BarraFerramentas.h"
+#include "views/BarraLista.h"
+#include "views/BotaoImagem.h"
 #include "views/CardScrollBox.h"
+#include "views/CardTags.h"
+#include "views/EstiloLista.h"
 #include "views/FrameOrdem.h"
 #include "views/FrmGerenciarOrdem.h"
 #include "views/IncrementalList.h"
+#include "views/Rotulos.h"
 #include "views/StatusOrdem.h"
 
 #include <QAbstractButton>
@@ -30,42 +34,28 @@ constexpr int kDiasAtras = 3;
 constexpr QRgb kCorTitulo = 0xFF07417A;
 constexpr QRgb kCorDado = 0xFF1A80D6;
 
-QString Cor(QRgb cor)
+QDateEdit* EditData(const QString& nome, const QDate& data, QWidget* parent)
 {
-    return QColor(cor).name();
-}
-
-// White rounded box with the blue text and our own arrow, for the combo box and the date edits.
-QString EstiloCaixa(const QString& classe)
-{
-    return QStringLiteral("%1 { color: %2; background: white; border: 1px solid #DDE3F0; border-radius: 6px;"
-                          " padding: 2px 6px; }"
-                          "%1::drop-down { border: none; width: 22px; }"
-                          "%1::down-arrow { image: url(:/icons/ordens-seta.svg); width: 14px; height: 14px; }")
-        .arg(classe, Cor(kCorDado));
-}
-
-QDateEdit* EditData(const QString& nome, const QDate& data)
-{
-    auto* edit = new QDateEdit(data);
+    auto* edit = new QDateEdit(data, parent);
     edit->setObjectName(nome);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edit->setFont(AppFont(14));
-    edit->setStyleSheet(EstiloCaixa(QStringLiteral("QDateEdit")));
+    edit->setStyleSheet(
+        QStringLiteral("QDateEdit { color: #1A80D6; background: white; border: 1px solid #DDE3F0; border-radius: 6px;"
+                       " padding: 2px 6px; }"
+                       "QDateEdit::drop-down { border: none; width: 22px; }"
+                       "QDateEdit::down-arrow { image: url(:/icons/lista-seta.svg); width: 12px; height: 12px; }"));
     edit->setFixedHeight(30);
     return edit;
 }
 
 QVBoxLayout* DataComLegenda(const QString& legenda, QDateEdit* edit)
 {
-    auto* label = new QLabel(legenda);
-    label->setFont(AppFont(14));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Cor(kCorTitulo)));
     auto* coluna = new QVBoxLayout;
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->setSpacing(0);
-    coluna->addWidget(label);
+    coluna->addWidget(NovoRotulo(legenda, 14, kCorTitulo, nullptr));
     coluna->addWidget(edit);
     return coluna;
 }
@@ -77,36 +67,45 @@ TFrmListarOrdens::TFrmListarOrdens(QWidget* parent) : TTvkForm(parent)
     setObjectName(QStringLiteral("FrmListarOrdens"));
     setWindowTitle(QStringLiteral("Ordem de Serviço"));
 
-    auto* lyt_toolbar = new TBarraFerramentas(QStringLiteral("Ordem de Serviço"), false);
-    QAbstractButton* SpeedButton_NovaOS =
-        lyt_toolbar->AdicionarBotao(QStringLiteral("Image_NovoPedido"), QStringLiteral(":/icons/ordens-nova.svg"),
-                                    QStringLiteral("SpeedButton_NovaOS"));
-    QAbstractButton* SpeedButton_BuscaOS =
-        lyt_toolbar->AdicionarBotao(QStringLiteral("img_buscar"), QStringLiteral(":/icons/ordens-buscar.svg"),
-                                    QStringLiteral("SpeedButton_BuscaOS"));
+    auto* lyt_toolbar = new TBarraLista(this);
+    TBotaoImagem* sbtn_voltar = lyt_toolbar->BotaoVoltar(QStringLiteral("img_voltar"), QStringLiteral("sbtn_voltar"));
+    lyt_toolbar->TituloAEsquerda(QStringLiteral("Label1"), QStringLiteral("Ordem de Serviço"));
+    TBotaoImagem* SpeedButton_BuscaOS = lyt_toolbar->BotaoDireita(
+        QStringLiteral(":/icons/lista-lupa.svg"), QStringLiteral("img_buscar"), QStringLiteral("SpeedButton_BuscaOS"));
+    TBotaoImagem* SpeedButton_NovaOS =
+        lyt_toolbar->BotaoDireita(QStringLiteral(":/icons/lista-mais.svg"), QStringLiteral("Image_NovoPedido"),
+                                  QStringLiteral("SpeedButton_NovaOS"));
 
-    // Filters: description and status on top, the creation-date range below, on a rounded box.
-    Edit_BuscaOs = new TTvkEdit(nullptr, QStringLiteral("Buscao Por: Descrição"));
+    // Filters on a rounded box: description and status on top, the creation-date range below.
+    auto* lyt_FiltroFundo = new QWidget(this);
+    lyt_FiltroFundo->setObjectName(QStringLiteral("lyt_FiltroFundo"));
+    lyt_FiltroFundo->setFixedHeight(120);
+    auto* rct_funcdofiltro = new TTvkRectangle(lyt_FiltroFundo, 0xFFF4F6FC);
+    rct_funcdofiltro->setObjectName(QStringLiteral("rct_funcdofiltro"));
+    rct_funcdofiltro->setCornerRadius(10);
+    rct_funcdofiltro->setHitTest(false);
+    auto* fundoFiltro = new QVBoxLayout(lyt_FiltroFundo);
+    fundoFiltro->setContentsMargins(10, 10, 10, 10);
+    fundoFiltro->addWidget(rct_funcdofiltro);
+
+    Edit_BuscaOs = new TTvkEdit(rct_funcdofiltro, QStringLiteral("Buscao Por: Descrição"));
     Edit_BuscaOs->setObjectName(QStringLiteral("Edit_BuscaOs"));
     QPalette cores = Edit_BuscaOs->palette();
     cores.setColor(QPalette::Text, QColor(kCorDado));
     Edit_BuscaOs->setPalette(cores);
-    cbbx_OrdemStatus = new QComboBox;
+    cbbx_OrdemStatus = new QComboBox(rct_funcdofiltro);
     cbbx_OrdemStatus->setObjectName(QStringLiteral("cbbx_OrdemStatus"));
-    cbbx_OrdemStatus->addItems({QStringLiteral("Todos"), QStringLiteral("Aberta"), QStringLiteral("Em andamento"),
-                                QStringLiteral("Finalizada"), QStringLiteral("Cancelada")});
-    cbbx_OrdemStatus->setCurrentIndex(-1);
     cbbx_OrdemStatus->setFixedSize(124, 32);
     cbbx_OrdemStatus->setFont(AppFont(14));
+    EstilizarCombo(cbbx_OrdemStatus);
+    cbbx_OrdemStatus->addItems({QStringLiteral("Todos"), QStringLiteral("Aberta"), QStringLiteral("Em andamento"),
+                                QStringLiteral("Finalizada"), QStringLiteral("Cancelada")});
     cbbx_OrdemStatus->setPlaceholderText(QStringLiteral("Status"));
-    cbbx_OrdemStatus->setStyleSheet(EstiloCaixa(QStringLiteral("QComboBox")));
+    cbbx_OrdemStatus->setCurrentIndex(-1);
     const QDate hoje = QDate::currentDate();
-    dte_Ini = EditData(QStringLiteral("dte_Ini"), hoje.addDays(-kDiasAtras));
-    dte_Fim = EditData(QStringLiteral("dte_Fim"), hoje);
+    dte_Ini = EditData(QStringLiteral("dte_Ini"), hoje.addDays(-kDiasAtras), rct_funcdofiltro);
+    dte_Fim = EditData(QStringLiteral("dte_Fim"), hoje, rct_funcdofiltro);
 
-    auto* rct_funcdofiltro = new TTvkRectangle(nullptr, 0xFFF4F6FC);
-    rct_funcdofiltro->setObjectName(QStringLiteral("rct_funcdofiltro"));
-    rct_funcdofiltro->setCornerRadius(10);
     auto* linhaBusca = new QHBoxLayout;
     linhaBusca->setSpacing(6);
     linhaBusca->addWidget(Edit_BuscaOs, 1);
@@ -120,24 +119,24 @@ TFrmListarOrdens::TFrmListarOrdens(QWidget* parent) : TTvkForm(parent)
     Layout_Pesquisa->setSpacing(2);
     Layout_Pesquisa->addLayout(linhaBusca);
     Layout_Pesquisa->addLayout(linhaDatas);
-    auto* lyt_FiltroFundo = new QWidget;
-    lyt_FiltroFundo->setObjectName(QStringLiteral("lyt_FiltroFundo"));
-    lyt_FiltroFundo->setFixedHeight(120);
-    auto* fundoFiltro = new QVBoxLayout(lyt_FiltroFundo);
-    fundoFiltro->setContentsMargins(10, 10, 10, 10);
-    fundoFiltro->addWidget(rct_funcdofiltro);
 
-    ScrollBoxOrdens = new TCardScrollBox(kDistanciaGatilho);
+    auto* Layout1 = new QWidget(this);
+    Layout1->setObjectName(QStringLiteral("Layout1"));
+    ScrollBoxOrdens = new TCardScrollBox(kDistanciaGatilho, Layout1);
     ScrollBoxOrdens->setObjectName(QStringLiteral("ScrollBoxOrdens"));
+    EstilizarRolagem(ScrollBoxOrdens);
+    auto* colunaLista = new QVBoxLayout(Layout1);
+    colunaLista->setContentsMargins(0, 0, 0, 0);
+    colunaLista->addWidget(ScrollBoxOrdens);
 
     auto* lytTela = new QVBoxLayout(this);
     lytTela->setContentsMargins(0, 0, 0, 0);
     lytTela->setSpacing(0);
     lytTela->addWidget(lyt_toolbar);
     lytTela->addWidget(lyt_FiltroFundo);
-    lytTela->addWidget(ScrollBoxOrdens, 1);
+    lytTela->addWidget(Layout1, 1);
 
-    connect(lyt_toolbar->Voltar(), &QAbstractButton::clicked, this, &TFrmListarOrdens::sbtn_voltarClick);
+    connect(sbtn_voltar, &QAbstractButton::clicked, this, &TFrmListarOrdens::sbtn_voltarClick);
     connect(SpeedButton_BuscaOS, &QAbstractButton::clicked, this, &TFrmListarOrdens::SpeedButton_BuscaOSClick);
     connect(SpeedButton_NovaOS, &QAbstractButton::clicked, this, &TFrmListarOrdens::SpeedButton_NovaOSClick);
 
@@ -217,13 +216,12 @@ void TFrmListarOrdens::SpeedButton_NovaOSClick()
 
 void TFrmListarOrdens::btnEditarClick(QObject* Sender)
 {
-    AbrirEditor(TFrmGerenciarOrdem::AcaoEditar, Sender->property(kTagOrdemId).toInt(),
-                Sender->property(kTagOrdemUuid).toString());
+    AbrirEditor(TFrmGerenciarOrdem::AcaoEditar, Tag(Sender), TagString(Sender));
 }
 
 void TFrmListarOrdens::btnDetalhesClick(QObject* Sender)
 {
-    AbrirEditor(TFrmGerenciarOrdem::AcaoDetalhes, 0, Sender->property(kTagOrdemUuid).toString());
+    AbrirEditor(TFrmGerenciarOrdem::AcaoDetalhes, 0, TagString(Sender));
 }
 
 void TFrmListarOrdens::AbrirEditor(int Acao, int Ordem_id, const QString& Ordem_Uuid)

@@ -2,6 +2,7 @@
 #include "ui/GuiTestSupport.h"
 
 #include "ui/TvkButton.h"
+#include "views/CardTags.h"
 #include "views/FrameOrdem.h"
 
 #include <QLabel>
@@ -33,8 +34,8 @@ TEST_F(FrameOrdemTest, ShowsTheOrderAndItsButtonsCarryIt)
     EXPECT_EQ(card.lblUpdatedOn->text(), "05/03/2025 17:42");
     EXPECT_EQ(card.lblSyncStatus->text(), "🟢 Enviado");
     for (TTvkButton* botao : {card.btnEditar, card.btnDetalhes}) {
-        EXPECT_EQ(botao->property(kTagOrdemId).toInt(), 57);
-        EXPECT_EQ(botao->property(kTagOrdemUuid).toString(), "{ABC-57}");
+        EXPECT_EQ(Tag(botao), 57);
+        EXPECT_EQ(TagString(botao), "{ABC-57}");
     }
     EXPECT_EQ(card.btnEditar->text(), "✏️ Editar");
     EXPECT_EQ(card.btnDetalhes->text(), "📄 Detalhes");

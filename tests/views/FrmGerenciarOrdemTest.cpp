@@ -7,6 +7,7 @@
 #include "ui/ModalResult.h"
 #include "ui/TvkButton.h"
 #include "ui/TvkMemo.h"
+#include "views/BotaoImagem.h"
 #include "views/FrmGerenciarOrdem.h"
 
 #include <QAbstractButton>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         OrdensTelaTest::SetUp();
-        InserirCliente(40, QStringLiteral("Supermercado Boa Vista Ltda"), kCliente);
+        GravarCliente({40, QStringLiteral("Supermercado Boa Vista Ltda"), QStringLiteral("Boa Vista"), {}});
     }
 
     // Shows the editor in mode Acao for the order; `resultado` receives its close result.
@@ -30,7 +31,7 @@ protected:
     {
         auto* editor = new TFrmGerenciarOrdem;
         editor->setEmpresa_id(kEmpresa);
-        editor->setEmpresa_Nome(QStringLiteral("Refrigeração Boa Vista"));
+        editor->setEmpresa_Nome(QStringLiteral("Frio Norte Climatização"));
         editor->setFuncionario_uuid(kTecnico);
         editor->setFuncionario_Nome(QStringLiteral("Marcos Pereira"));
         editor->setFuncionario_Cargo(QStringLiteral("Técnico"));
@@ -42,14 +43,6 @@ protected:
         editor->ShowModal([this](int r) { resultado = r; });
         EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
         return editor;
-    }
-
-    static void Clicar(QWidget* editor, const char* nome)
-    {
-        auto* botao = editor->findChild<QAbstractButton*>(QString::fromLatin1(nome));
-        ASSERT_NE(botao, nullptr) << nome;
-        ASSERT_TRUE(botao->isEnabled()) << nome;
-        QTest::mouseClick(botao, Qt::LeftButton);
     }
 
     QString Ordem(const QString& status, const QString& descricao = QStringLiteral("TROCA DO TERMOSTATO"))
@@ -301,7 +294,7 @@ TEST_F(FrmGerenciarOrdemTest, SavingWithoutClientOrDescriptionWarnsAndSavesNothi
 
 TEST_F(FrmGerenciarOrdemTest, EditingChangesDescriptionAndClientOfTheStoredOrder)
 {
-    InserirCliente(41, QStringLiteral("Padaria Pão Dourado"), QStringLiteral("{CLI-41}"));
+    GravarCliente({41, QStringLiteral("Padaria Pão Dourado"), QStringLiteral("Pão Dourado"), {}});
     const QString uuid = Ordem(QStringLiteral("ABERTA"));
     dm->conexao.exec(QStringLiteral("UPDATE ordem_servico SET Indic_Sync = 1"));
     TFrmGerenciarOrdem* editor = Abrir(TFrmGerenciarOrdem::AcaoEditar, uuid);

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -31,13 +32,6 @@ using FrmListarOrdensTest = OrdensTelaTest;
 TFrameOrdem* Card(TFrmListarOrdens* lista, int i)
 {
     return static_cast<TFrameOrdem*>(lista->ScrollBoxOrdens->Cards().at(i));
-}
-
-void Clicar(QWidget* parent, const char* nome)
-{
-    auto* botao = parent->findChild<QAbstractButton*>(QString::fromLatin1(nome));
-    ASSERT_NE(botao, nullptr) << nome;
-    QTest::mouseClick(botao, Qt::LeftButton);
 }
 
 // Threads of this process, from the system's own list.
@@ -98,7 +92,7 @@ TEST_F(FrmListarOrdensTest, PagesThroughTheTechniciansOrdersNewestFirstUntilTheL
         EXPECT_EQ(lista->Lista()->Offset(), caso.offsetFinal);
         EXPECT_EQ(Uuids(lista), esperadas);
         EXPECT_FALSE(Carregar(lista, true)) << "a scroll after the end starts no load";
-        EXPECT_EQ(cargas, caso.cardsPorCarga.size());
+        EXPECT_TRUE(WaitUntil([&] { return cargas == caso.cardsPorCarga.size(); })) << cargas;
         EXPECT_EQ(TLoading::Backdrop(), nullptr);
         lista->close();
         ASSERT_TRUE(WaitUntil([] { return FrmListarOrdens.isNull(); }));
@@ -133,7 +127,7 @@ TEST_F(FrmListarOrdensTest, SearchWhileAPageLoadsDoesNothingAndAfterwardsStartsO
 
 TEST_F(FrmListarOrdensTest, EveryStatusFilterListsItsOrdersAndFinalOnesCannotBeEdited)
 {
-    InserirCliente(15, QStringLiteral("Padaria Pão Dourado"), QStringLiteral("{CLI-15}"));
+    GravarCliente({15, QStringLiteral("Padaria Pão Dourado"), QStringLiteral("Pão Dourado"), {}});
     const QStringList status{QStringLiteral("ABERTA"), QStringLiteral("EM_ANDAMENTO"), QStringLiteral("CONCLUIDA"),
                              QStringLiteral("CANCELADA")};
     for (int i = 0; i < status.size(); ++i)
@@ -265,7 +259,7 @@ TEST_F(FrmListarOrdensTest, ClosingTheScreenWhileItsPageLoadsStopsTheLoadingThre
 
 TEST_F(FrmListarOrdensTest, ANewOrderSavedInTheEditorIsTheFirstCardAfterTheReload)
 {
-    InserirCliente(27, QStringLiteral("Mercado Bom Preço"), QStringLiteral("{CLI-27}"));
+    GravarCliente({27, QStringLiteral("Mercado Bom Preço"), QStringLiteral("Bom Preço"), {}});
     const QString antiga = InserirOrdem({.descricao = QStringLiteral("ANTIGA"), .diasAtras = 1, .indicSync = 1});
     TFrmListarOrdens* lista = AbrirLista();
     ASSERT_EQ(Uuids(lista), QStringList{antiga});
@@ -275,7 +269,7 @@ TEST_F(FrmListarOrdensTest, ANewOrderSavedInTheEditorIsTheFirstCardAfterTheReloa
     TFrmGerenciarOrdem* editor = FrmGerenciarOrdem;
     EXPECT_EQ(editor->Acao(), TFrmGerenciarOrdem::AcaoNova);
     EXPECT_EQ(editor->Empresa_id(), kEmpresa);
-    EXPECT_EQ(editor->Empresa_Nome(), "Refrigeração Boa Vista");
+    EXPECT_EQ(editor->Empresa_Nome(), "Frio Norte Climatização");
     EXPECT_EQ(editor->Funcionario_uuid(), kTecnico);
     EXPECT_EQ(editor->Funcionario_Nome(), "Marcos Pereira");
     EXPECT_EQ(editor->Funcionario_Cargo(), "Técnico");
@@ -325,7 +319,7 @@ TEST_F(FrmListarOrdensTest, ReturningFromTheEditorWithCancelLeavesTheListAsItWas
 
 TEST_F(FrmListarOrdensTest, TheCardsOpenTheEditorToEditOrToShowTheirOrder)
 {
-    InserirCliente(31, QStringLiteral("Hotel Serra Azul"), QStringLiteral("{CLI-31}"));
+    GravarCliente({31, QStringLiteral("Hotel Serra Azul"), QStringLiteral("Serra Azul"), {}});
     const QString uuid =
         InserirOrdem({.descricao = QStringLiteral("AR CONDICIONADO"), .cliente = QStringLiteral("{CLI-31}"), .id = 88});
     TFrmListarOrdens* lista = AbrirLista();
@@ -402,7 +396,7 @@ TEST_F(FrmListarOrdensTest, ScreenshotWithRealLookingOrders)
                     {103, "Hotel Serra Azul"},
                     {104, "Clínica Sorriso & Cia"}};
     for (const auto& c : clientes)
-        InserirCliente(c.codigo, QString::fromUtf8(c.razao), QStringLiteral("{CLI-%1}").arg(c.codigo));
+        GravarCliente({c.codigo, QString::fromUtf8(c.razao), {}, {}});
     InserirOrdem({.descricao = "CAMARA FRIA", .status = "ABERTA", .segundo = 50, .cliente = "{CLI-101}"});
     InserirOrdem({.descricao = "FORNO",
                   .status = "EM_ANDAMENTO",
@@ -426,7 +420,8 @@ TEST_F(FrmListarOrdensTest, ScreenshotWithRealLookingOrders)
     TFrmListarOrdens* lista = AbrirLista();
     ASSERT_EQ(lista->ScrollBoxOrdens->Cards().size(), 4);
     SaveScreenshot(lista, QStringLiteral("FrmListarOrdens"));
-    RolarAteOFim(lista);
+    QScrollBar* barra = lista->ScrollBoxOrdens->verticalScrollBar();
+    barra->setValue(barra->maximum());
     QTest::qWait(20);
     SaveScreenshot(lista, QStringLiteral("FrmListarOrdens-rolada"));
 }

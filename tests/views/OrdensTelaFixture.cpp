@@ -1,42 +1,15 @@
 #include "OrdensTelaFixture.h"
 
-#include "app/Tdm.h"
 #include "ui/Dialogs.h"
-#include "views/CardScrollBox.h"
 #include "views/FrameOrdem.h"
 #include "views/FrmListarOrdens.h"
 #include "views/IncrementalList.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QTest>
-
-void OrdensTelaTest::SetUp()
-{
-    GuiTest::SetUp();
-    m_module = std::make_unique<Tdm>();
-    dm = m_module.get();
-    ASSERT_TRUE(dm->conexao.isConnected());
-}
-
-void OrdensTelaTest::TearDown()
-{
-    GuiTest::TearDown();
-    dm = nullptr;
-    m_module.reset();
-}
-
-void OrdensTelaTest::InserirCliente(int Codigo, const QString& Razao, const QString& Uuid)
-{
-    dm->conexao.exec(QStringLiteral("INSERT INTO clientes (empresa_id, cliente_id, cliente_uuid, Razao, Fantasia) "
-                                    "VALUES (:e, :c, :u, :r, :r)"),
-                     {{QStringLiteral("e"), kEmpresa},
-                      {QStringLiteral("c"), Codigo},
-                      {QStringLiteral("u"), Uuid},
-                      {QStringLiteral("r"), Razao}});
-}
 
 QString OrdensTelaTest::InserirOrdem(const TOrdemTeste& Ordem)
 {
@@ -77,7 +50,7 @@ TFrmListarOrdens* OrdensTelaTest::AbrirLista()
 {
     auto* lista = new TFrmListarOrdens;
     lista->setEmpresa_id(kEmpresa);
-    lista->setEmpresa_Nome(QStringLiteral("Refrigeração Boa Vista"));
+    lista->setEmpresa_Nome(QStringLiteral("Frio Norte Climatização"));
     lista->setFuncionario_uuid(kTecnico);
     lista->setFuncionario_Nome(QStringLiteral("Marcos Pereira"));
     lista->setFuncionario_Cargo(QStringLiteral("Técnico"));
@@ -89,33 +62,19 @@ TFrmListarOrdens* OrdensTelaTest::AbrirLista()
     return lista;
 }
 
-void OrdensTelaTest::RolarAteOFim(TFrmListarOrdens* Lista)
-{
-    QScrollBar* barra = Lista->ScrollBoxOrdens->verticalScrollBar();
-    barra->setValue(0);
-    barra->setValue(barra->maximum());
-}
-
 bool OrdensTelaTest::Carregar(TFrmListarOrdens* Lista, bool Append)
 {
-    bool terminou = false;
-    const QMetaObject::Connection c =
-        QObject::connect(Lista->Lista(), &TIncrementalList::CargaTerminada, [&] { terminou = true; });
     if (Append)
-        RolarAteOFim(Lista);
-    else
-        Lista->CarregarOrdens(false);
-    const bool comecou = Lista->Lista()->CarregandoItens();
-    const bool ok = comecou && WaitUntil([&] { return terminou && !Lista->Lista()->CarregandoItens(); });
-    QObject::disconnect(c);
-    return ok;
+        return RolarAteOFim(Lista->ScrollBoxOrdens, Lista->Lista());
+    Lista->CarregarOrdens(false);
+    return Lista->Lista()->CarregandoItens() && EsperarCarga(Lista->Lista());
 }
 
 QStringList OrdensTelaTest::Uuids(TFrmListarOrdens* Lista)
 {
     QStringList uuids;
-    for (QWidget* card : Lista->ScrollBoxOrdens->Cards())
-        uuids << static_cast<TFrameOrdem*>(card)->OrdemUUID();
+    for (TFrameOrdem* card : CardsDe<TFrameOrdem>(Lista->ScrollBoxOrdens))
+        uuids << card->OrdemUUID();
     return uuids;
 }
 
@@ -127,6 +86,14 @@ void OrdensTelaTest::Digitar(QWidget* Campo, const QString& Texto)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(Campo, &release);
     }
+}
+
+void OrdensTelaTest::Clicar(QWidget* Dentro, const char* Nome)
+{
+    auto* botao = Dentro->findChild<QAbstractButton*>(QString::fromLatin1(Nome));
+    ASSERT_NE(botao, nullptr) << Nome;
+    ASSERT_TRUE(botao->isEnabled()) << Nome;
+    Tocar(botao);
 }
 
 TTvkMessageDialog* OrdensTelaTest::Dialogo()
