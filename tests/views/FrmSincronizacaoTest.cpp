@@ -8,7 +8,6 @@
 #include "app/Tdm.h"
 #include "controllers/DispositivoController.h"
 #include "db/DateTimeUtil.h"
-#include "ui/AppStyle.h"
 #include "ui/Dialogs.h"
 #include "ui/Loading.h"
 #include "ui/ModalResult.h"
@@ -216,19 +215,20 @@ TEST_F(SincronizacaoTelaTest, RunOfTheCheckedGroupsChangesOnlyTheirMarks)
     EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM clientes")).toInt(), 0);
 }
 
-TEST(SincronizacaoLayoutTest, ATallScreenRaisesTheRowsForGood)
+using SincronizacaoLayoutTest = GuiTest;
+
+TEST_F(SincronizacaoLayoutTest, ATallScreenRaisesTheRowsForGood)
 {
-    InstallAppStyle();
-    TfrmSinc tela;
-    tela.show();
-    auto* centro = tela.findChild<QWidget*>(QStringLiteral("Layout_Centro"));
-    auto* botao = tela.findChild<TTvkButton*>(QStringLiteral("btn_sinc"));
+    auto* tela = new TfrmSinc;
+    tela->show();
+    auto* centro = tela->findChild<QWidget*>(QStringLiteral("Layout_Centro"));
+    auto* botao = tela->findChild<TTvkButton*>(QStringLiteral("btn_sinc"));
     EXPECT_EQ(centro->geometry(), QRect(38, 88, 284, 393));
     EXPECT_EQ(botao->geometry(), QRect(20, 502, 320, 48));
-    tela.resize(360, 800);
+    tela->resize(360, 800);
     EXPECT_EQ(centro->geometry(), QRect(38, 133, 284, 393));
     EXPECT_EQ(botao->geometry(), QRect(20, 732, 320, 48));
-    tela.resize(360, 570);
+    tela->resize(360, 570);
     EXPECT_EQ(centro->y(), 18);
 }
 
@@ -269,7 +269,7 @@ struct ServidorPerdido {
 
 class ServidorPerdidoTest : public SincronizacaoTelaTest, public ::testing::WithParamInterface<ServidorPerdido> {};
 
-TEST_P(ServidorPerdidoTest, RunFailsWithTheDesignedMessagesLosesNothingAndTheNextRunCompletes)
+TEST_P(ServidorPerdidoTest, RunFailsWithItsMessagesLosesNothingAndTheNextRunCompletes)
 {
     const ServidorPerdido& c = GetParam();
     InserirClienteServidor(QStringLiteral("{CLI-SRV-1}"), 1, QStringLiteral("Padaria Pão Quente Ltda"));
