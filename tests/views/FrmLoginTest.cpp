@@ -35,6 +35,7 @@ protected:
     {
         REQUIRE_MYSQL();
         GuiTest::SetUp();
+        corFundoOverlay = TLoading::GetInstance()->CorBackground();
         CreateDataModule();
         server = std::make_unique<MySqlTestDatabase>();
         server->LoadFile(QStringLiteral("server/demo-data.sql"));
@@ -46,6 +47,8 @@ protected:
             return;
         WaitUntil([] { return !frmLogin || !frmLogin->Ocupado(); });
         TLoading::Hide();
+        // The login screen colours the overlay for the rest of a run; the next test starts afresh.
+        TLoading::GetInstance()->setCorBackground(corFundoOverlay);
         GuiTest::TearDown();
         dm->conexao_Remota.close();
         server.reset();
@@ -109,6 +112,7 @@ protected:
 
     TempHome home;
     std::unique_ptr<MySqlTestDatabase> server;
+    QRgb corFundoOverlay = 0;
 };
 
 } // namespace
@@ -154,6 +158,18 @@ TEST_F(LoginTest, ActivationWithTheDemoCompanyBindsTheDeviceAndTurnsToTheLoginPa
     EXPECT_EQ(ContarLinhasLocais(QStringLiteral("funcionario")), 3);
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
     EXPECT_EQ(TLoading::Backdrop(), nullptr) << "the overlay is gone";
+}
+
+TEST_F(LoginTest, AnAlphanumericCnpjKeepsItsLettersInTheFieldAndInTheLookup)
+{
+    InserirEmpresaServidor(server->admin(), 7, QStringLiteral("12ABC34501DE35"), QStringLiteral("Polar Norte"));
+    OpenLogin();
+    Type("Edit_ConfigCnpj", QStringLiteral("12abc34501de35"));
+    QTest::mouseClick(Button("sbtn_verificaDispositivo"), Qt::LeftButton);
+    EXPECT_EQ(Edit("Edit_ConfigCnpj")->text(), QStringLiteral("12.ABC.345/01DE-35"));
+    ASSERT_TRUE(WaitUntil([] { return !frmLogin->Ocupado() && Tabs()->TabIndex() == 1; }));
+    EXPECT_EQ(frmLogin->EmpresaCnpj(), QStringLiteral("12ABC34501DE35"));
+    EXPECT_EQ(Empresa(), QStringLiteral("Polar Norte (12.ABC.345/01DE-35)"));
 }
 
 TEST_F(LoginTest, RefusedActivationsSayWhyEnableTheButtonAgainAndStoreNothing)
