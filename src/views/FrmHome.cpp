@@ -7,7 +7,10 @@
 #include "ui/TvkDrawer.h"
 #include "ui/TvkImage.h"
 #include "ui/TvkRectangle.h"
+#include "views/FrmListarClientes.h"
+#include "views/FrmListarProdutosServicos.h"
 #include "views/HomeMenuEntry.h"
+#include "views/OpenScreen.h"
 #include "views/ShellResources.h"
 
 #include <QCoreApplication>
@@ -191,30 +194,28 @@ void TFrmMain::showEvent(QShowEvent* event)
 
 void TFrmMain::FormShow()
 {
-    FLabel_NomeVendedor->setText(QStringLiteral("Olá ") + FFuncionario_Nome);
+    FLabel_NomeVendedor->setText(QStringLiteral("Olá ") + Funcionario_Nome());
 }
-
-// The four entries open their screens through AbrirTela (views/OpenScreen.h) once those screens are part
-// of the program; until then they do nothing.
 
 void TFrmMain::sbtn_OrdensServicoClick()
 {
-    // AbrirTela(FrmListarOrdens, *this, TPapelTela::Principal): the order list is the main form while open.
+    // Opens the order list once that screen is part of the program; it is the main form while open:
+    // AbrirTela(FrmListarOrdens, *this, TPapelTela::Principal)
 }
 
 void TFrmMain::sbtn_ProdutosServicosClick()
 {
-    // AbrirTela(FrmListarProdutosServicos, *this)
+    AbrirTela(FrmListarProdutosServicos, *this);
 }
 
 void TFrmMain::SpeedButton_ClientesClick()
 {
-    // AbrirTela(FrmListarClientes, *this)
+    AbrirTela(FrmListarClientes, *this);
 }
 
 void TFrmMain::speSincronizarClick()
 {
-    // AbrirTela(frmSinc, *this)
+    // Opens the synchronisation screen once it is part of the program: AbrirTela(frmSinc, *this)
 }
 
 void TFrmMain::speLogoffClick()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/TvkForm.h"
-#include "views/LoginContext.h"
+#include "views/ContextoLogin.h"
 
 #include <QPointer>
 
@@ -16,7 +16,7 @@ class THomeMenuEntry;
 // The home screen after the login: title, logo and motto, and a drawer menu with the employee's greeting
 // and the entries to the order list, the catalogue, the clients, the synchronisation, and the exit.
 // Each entry's screen receives the login context this screen was given.
-class TFrmMain : public TTvkForm, public TLoginContext {
+class TFrmMain : public TTvkForm, public TContextoLogin {
     Q_OBJECT
 public:
     explicit TFrmMain(QWidget* parent = nullptr);

@@ -10,9 +10,10 @@ enum class TPapelTela { Comum, Principal };
 
 // Opens a screen of the login context the way every opener does: created into its global reference when
 // that is empty, handed the opener's five login properties and shown modally over the opener. When it
-// closes (freeing itself) the reference is emptied, the main form it replaced gets its role back, and then
-// AoFechar receives the result code (1: data changed or a selection was made).
-// TTela is a TTvkForm with the five setters, e.g. one deriving from TLoginContext; TOrigem has the getters.
+// closes (it frees itself afterwards) the main form it replaced gets its role back, AoFechar receives the
+// result code (1: data changed or a selection was made) while the reference still leads to the closing
+// screen, so that a selection can be read from it, and then the reference is emptied.
+// TTela is a TTvkForm with the five setters (e.g. one deriving from TContextoLogin); TOrigem has the getters.
 template <class TTela, class TOrigem>
 TTela* AbrirTela(QPointer<TTela>& Tela, const TOrigem& Origem, TPapelTela Papel = TPapelTela::Comum,
                  TCloseProc AoFechar = {})
@@ -29,12 +30,14 @@ TTela* AbrirTela(QPointer<TTela>& Tela, const TOrigem& Origem, TPapelTela Papel 
     const QPointer<TTvkForm> principalAnterior = MainForm();
     if (Papel == TPapelTela::Principal)
         SetMainForm(tela);
-    tela->ShowModal([&Tela, Papel, principalAnterior, AoFechar = std::move(AoFechar)](int ModalResult) {
-        Tela = nullptr;
+    tela->ShowModal([&Tela, tela = QPointer<TTela>(tela), Papel, principalAnterior,
+                     AoFechar = std::move(AoFechar)](int ModalResult) {
         if (Papel == TPapelTela::Principal)
             SetMainForm(principalAnterior);
         if (AoFechar)
             AoFechar(ModalResult);
+        if (Tela == tela)
+            Tela = nullptr;
     });
     return tela;
 }

@@ -65,6 +65,7 @@ protected:
 
     TempHome home;
     ScopedEnv env;
+    KeepOverlayColour overlayColour;
     QStringList statuses;
 };
 

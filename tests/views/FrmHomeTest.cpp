@@ -1,13 +1,17 @@
-// The home screen: the greeting, the drawer menu with its entries, entries whose screens are not part of
-// the program yet, and the exit.
-#include "../ui/GuiTestSupport.h"
+// The home screen: the greeting, the drawer menu with its entries, the entries that open their lists with
+// the login context, those whose screens are not part of the program yet, and the exit.
 #include "ShellTestSupport.h"
+#include "TelaComBancoFixture.h"
 
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
+#include "ui/ModalResult.h"
 #include "ui/TvkDrawer.h"
 #include "views/FrmHome.h"
+#include "views/FrmListarClientes.h"
+#include "views/FrmListarProdutosServicos.h"
 #include "views/HomeMenuEntry.h"
+#include "views/IncrementalList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,35 +20,38 @@
 
 namespace {
 
-class HomeTest : public GuiTest {
-protected:
-    TFrmMain* OpenHome()
-    {
-        FrmMain = new TFrmMain;
-        FrmMain->setEmpresa_id(1);
-        FrmMain->setEmpresa_Nome(QStringLiteral("Tarvik Demonstração"));
-        FrmMain->setFuncionario_uuid(QStringLiteral("{4A1631D5-1A87-4C85-A5A9-E2D37BC27155}"));
-        FrmMain->setFuncionario_Nome(QStringLiteral("Rafael Nogueira Campos"));
-        FrmMain->setFuncionario_Cargo(QStringLiteral("Técnico de Campo"));
-        SetMainForm(FrmMain);
-        FrmMain->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(FrmMain));
-        return FrmMain;
-    }
+// The home screen as the login leaves it: filled with the login context, main form, on screen.
+TFrmMain* OpenHome()
+{
+    FrmMain = new TFrmMain;
+    FrmMain->setEmpresa_id(1);
+    FrmMain->setEmpresa_Nome(QStringLiteral("Tarvik Demonstração"));
+    FrmMain->setFuncionario_uuid(QStringLiteral("{4A1631D5-1A87-4C85-A5A9-E2D37BC27155}"));
+    FrmMain->setFuncionario_Nome(QStringLiteral("Rafael Nogueira Campos"));
+    FrmMain->setFuncionario_Cargo(QStringLiteral("Técnico de Campo"));
+    SetMainForm(FrmMain);
+    FrmMain->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(FrmMain));
+    return FrmMain;
+}
 
-    static QAbstractButton* Button(const char* name)
-    {
-        auto* button = FrmMain->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        EXPECT_NE(button, nullptr) << name;
-        return button;
-    }
+QAbstractButton* MenuButton(const char* name)
+{
+    auto* button = FrmMain->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    EXPECT_NE(button, nullptr) << name;
+    return button;
+}
 
-    static void OpenMenu()
-    {
-        QTest::mouseClick(Button("SpeedButton_MenuPrincipal"), Qt::LeftButton);
-        EXPECT_TRUE(WaitUntil([] { return !FrmMain->mtvMenuHome()->Sliding(); }));
-    }
-};
+void OpenMenu()
+{
+    QTest::mouseClick(MenuButton("SpeedButton_MenuPrincipal"), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([] { return !FrmMain->mtvMenuHome()->Sliding(); }));
+}
+
+using HomeTest = GuiTest;
+
+// The home screen over a local database, for the entries whose screens read it.
+using HomeWithDataTest = TelaComBancoTest;
 
 } // namespace
 
@@ -107,13 +114,51 @@ TEST_F(HomeTest, EntriesWhoseScreensAreNotThereYetDoNothing)
     OpenHome();
     OpenMenu();
     const QWidgetList before = QApplication::topLevelWidgets();
-    for (const char* button :
-         {"sbtn_OrdensServico", "sbtn_ProdutosServicos", "SpeedButton_Clientes", "speSincronizar"}) {
+    for (const char* button : {"sbtn_OrdensServico", "speSincronizar"}) {
         SCOPED_TRACE(button);
-        QTest::mouseClick(Button(button), Qt::LeftButton);
+        QTest::mouseClick(MenuButton(button), Qt::LeftButton);
         EXPECT_EQ(QApplication::topLevelWidgets(), before) << "no screen opened";
         EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "nothing said";
         EXPECT_EQ(MainForm(), FrmMain.data());
+    }
+}
+
+TEST_F(HomeWithDataTest, TheClientAndCatalogueEntriesOpenANewListWithTheLoginContextEachTime)
+{
+    struct Entry {
+        const char* button;
+        std::function<TFrmListarCadastro*()> screen;
+    };
+    const Entry entries[] = {
+        {"SpeedButton_Clientes", [] { return FrmListarClientes.data(); }},
+        {"sbtn_ProdutosServicos", [] { return FrmListarProdutosServicos.data(); }},
+    };
+    OpenHome();
+    OpenMenu();
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.button);
+        QPointer<TFrmListarCadastro> previous;
+        for (int opening = 0; opening < 2; ++opening) {
+            QTest::mouseClick(MenuButton(e.button), Qt::LeftButton);
+            TFrmListarCadastro* list = e.screen();
+            ASSERT_NE(list, nullptr);
+            EXPECT_TRUE(previous.isNull()) << "the previous list was freed; this one is new";
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(list));
+            EXPECT_EQ(ActiveForm(), list);
+            EXPECT_EQ(MainForm(), FrmMain.data());
+            EXPECT_EQ(list->Empresa_id(), 1);
+            EXPECT_EQ(list->Empresa_Nome(), QStringLiteral("Tarvik Demonstração"));
+            EXPECT_EQ(list->Funcionario_uuid(), QStringLiteral("{4A1631D5-1A87-4C85-A5A9-E2D37BC27155}"));
+            EXPECT_EQ(list->Funcionario_Nome(), QStringLiteral("Rafael Nogueira Campos"));
+            EXPECT_EQ(list->Funcionario_Cargo(), QStringLiteral("Técnico de Campo"));
+            EXPECT_TRUE(EsperarCarga(list->Lista()));
+
+            previous = list;
+            list->setModalResult(mrCancel);
+            EXPECT_EQ(e.screen(), nullptr) << "the reference is emptied when the list closes";
+            EXPECT_EQ(MainForm(), FrmMain.data());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 
@@ -121,6 +166,6 @@ TEST_F(HomeTest, SairEndsTheApplicationAtOnce)
 {
     OpenHome();
     OpenMenu();
-    EXPECT_TRUE(RunsUntilQuit([] { QTest::mouseClick(Button("speLogoff"), Qt::LeftButton); }));
+    EXPECT_TRUE(RunsUntilQuit([] { QTest::mouseClick(MenuButton("speLogoff"), Qt::LeftButton); }));
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "no confirmation";
 }

@@ -35,7 +35,6 @@ protected:
     {
         REQUIRE_MYSQL();
         GuiTest::SetUp();
-        corFundoOverlay = TLoading::GetInstance()->CorBackground();
         CreateDataModule();
         server = std::make_unique<MySqlTestDatabase>();
         server->LoadFile(QStringLiteral("server/demo-data.sql"));
@@ -47,8 +46,6 @@ protected:
             return;
         WaitUntil([] { return !frmLogin || !frmLogin->Ocupado(); });
         TLoading::Hide();
-        // The login screen colours the overlay for the rest of a run; the next test starts afresh.
-        TLoading::GetInstance()->setCorBackground(corFundoOverlay);
         GuiTest::TearDown();
         dm->conexao_Remota.close();
         server.reset();
@@ -112,7 +109,7 @@ protected:
 
     TempHome home;
     std::unique_ptr<MySqlTestDatabase> server;
-    QRgb corFundoOverlay = 0;
+    KeepOverlayColour overlayColour;
 };
 
 } // namespace

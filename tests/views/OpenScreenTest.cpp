@@ -12,7 +12,7 @@
 namespace {
 
 // Any screen with the five properties.
-class TTelaDeContexto : public TTvkForm, public TLoginContext {
+class TTelaDeContexto : public TTvkForm, public TContextoLogin {
 public:
     TTelaDeContexto() { ++criadas; }
     static int criadas;
@@ -43,8 +43,11 @@ TEST_F(OpenScreenTest, EachOpeningCreatesTheScreenWithTheContextAndEachCloseClea
         SCOPED_TRACE(principal ? "as main form" : "as an ordinary screen");
         const int antes = TTelaDeContexto::criadas;
         QList<int> resultados;
-        TTelaDeContexto* tela =
-            AbrirTela(TelaDeContexto, *FrmMain, papel, [&resultados](int r) { resultados.append(r); });
+        TTelaDeContexto* lidaNoFecho = nullptr;
+        TTelaDeContexto* tela = AbrirTela(TelaDeContexto, *FrmMain, papel, [&](int r) {
+            resultados.append(r);
+            lidaNoFecho = TelaDeContexto;
+        });
         EXPECT_EQ(TTelaDeContexto::criadas, antes + 1) << "a new screen each time";
         EXPECT_EQ(TelaDeContexto.data(), tela);
         EXPECT_TRUE(tela->isVisible());
@@ -59,6 +62,7 @@ TEST_F(OpenScreenTest, EachOpeningCreatesTheScreenWithTheContextAndEachCloseClea
         tela->setModalResult(mrOk);
         EXPECT_TRUE(TelaDeContexto.isNull());
         EXPECT_EQ(resultados, QList<int>{mrOk});
+        EXPECT_EQ(lidaNoFecho, tela) << "the opener can still read the closing screen";
         EXPECT_EQ(MainForm(), FrmMain.data()) << "the home screen is the main form again";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -3,6 +3,7 @@
 #include "../ui/GuiTestSupport.h"
 #include "app/Tdm.h"
 #include "ui/Dialogs.h"
+#include "ui/Loading.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -25,6 +26,15 @@ void ScopedEnv::Set(const char* name, const QByteArray& value)
     else
         m_unset.append(name);
     qputenv(name, value);
+}
+
+KeepOverlayColour::KeepOverlayColour() : m_colour(TLoading::GetInstance()->CorBackground())
+{
+}
+
+KeepOverlayColour::~KeepOverlayColour()
+{
+    TLoading::GetInstance()->setCorBackground(m_colour);
 }
 
 LocalWebServer::LocalWebServer()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QPair>
 #include <QTcpServer>
@@ -23,6 +24,17 @@ public:
 private:
     QList<QPair<QByteArray, QByteArray>> m_saved; // name, previous value
     QList<QByteArray> m_unset;                    // names that were not set before
+};
+
+// The login screen colours the loading overlay for the rest of a run; this puts the colour back when the
+// test ends.
+class KeepOverlayColour {
+public:
+    KeepOverlayColour();
+    ~KeepOverlayColour();
+
+private:
+    QRgb m_colour;
 };
 
 // A web server on the loopback that answers every request with an empty 204.
