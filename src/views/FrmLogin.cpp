@@ -11,7 +11,6 @@
 #include "ui/Dialogs.h"
 #include "ui/FillParent.h"
 #include "ui/FormRegistry.h"
-#include "ui/HeaderBar.h"
 #include "ui/Loading.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkButton.h"

@@ -30,13 +30,13 @@ TTela* AbrirTela(QPointer<TTela>& Tela, const TOrigem& Origem, TPapelTela Papel 
     const QPointer<TTvkForm> principalAnterior = MainForm();
     if (Papel == TPapelTela::Principal)
         SetMainForm(tela);
-    tela->ShowModal([&Tela, tela = QPointer<TTela>(tela), Papel, principalAnterior,
+    tela->ShowModal([&Tela, fechando = QPointer<TTela>(tela), Papel, principalAnterior,
                      AoFechar = std::move(AoFechar)](int ModalResult) {
         if (Papel == TPapelTela::Principal)
             SetMainForm(principalAnterior);
         if (AoFechar)
             AoFechar(ModalResult);
-        if (Tela == tela)
+        if (Tela == fechando)
             Tela = nullptr;
     });
     return tela;
