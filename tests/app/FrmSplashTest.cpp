@@ -131,6 +131,7 @@ TEST_F(SplashTest, ACentralServerThatNeverAnswersCostsTheTimeOutAndIsReportedOnc
         << report->Message().toStdString();
     EXPECT_EQ(report->DlgType(), mtError);
     EXPECT_EQ(report->Icon()->window(), frmLogin.data()) << "shown over the login screen";
+    SaveScreenshot(frmLogin, QStringLiteral("login-erro-banco-remoto"));
     report->Press(mrOk);
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "reported once";
 }
