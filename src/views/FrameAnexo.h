@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+
+class QLabel;
+class TTvkImage;
+class TTvkSpeedButton;
+
+// One attachment in the order's attachment list: its kind's icon and name, the description, when
+// it was made, a button over all of it that opens it and a trash button that deletes it. Both
+// buttons carry the attachment's UUID in their text tag.
+class TFrameAnexo : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrameAnexo(QWidget* parent = nullptr);
+
+    void SetItemInfo(const QString& ItemUUID, const QString& OrdemUUID, const QString& Tipo, const QString& Descricao,
+                     const QDateTime& created_on);
+
+    QString OrdemUUID() const { return FOrdemUUID; }
+    void setOrdemUUID(const QString& uuid) { FOrdemUUID = uuid; }
+    QString ItemUUID() const { return FItemUUID; }
+    QString ItemTipo() const { return FItemTipo; }
+    QString ItemDescricao() const { return FItemDescricao; }
+
+    TTvkSpeedButton* sbtn_Delete = nullptr;
+    TTvkSpeedButton* sbnt_ViewFile = nullptr;
+
+private:
+    QString FOrdemUUID;
+    QString FItemUUID;
+    QString FItemTipo;
+    QString FItemDescricao;
+
+    TTvkImage* imgAnexoPDF = nullptr;
+    TTvkImage* imgAnexoFoto = nullptr;
+    TTvkImage* imgAnexoAudio = nullptr;
+    QLabel* lbl_FileName = nullptr;
+    QLabel* lbl_Descricao = nullptr;
+    QLabel* lbl_created_on = nullptr;
+};
