@@ -41,7 +41,6 @@ TFrameAnexo::TFrameAnexo(QWidget* parent) : QWidget(parent)
     auto* Rectangle1 = new TTvkRectangle(this, 0xFFF5F5F5);
     Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
     Rectangle1->setCornerRadius(10);
-    Rectangle1->setHitTest(false);
     auto* fundo = new QVBoxLayout(this);
     fundo->setContentsMargins(0, 0, 0, 0);
     fundo->addWidget(Rectangle1);
