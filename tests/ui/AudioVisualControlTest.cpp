@@ -230,6 +230,26 @@ TEST_F(AudioVisualControlTest, OpeningAnExistingFilePlaysItAtOnceWithTheTrashUnl
     EXPECT_EQ(audio->CountExibition(), 3.0f);
 }
 
+TEST_F(AudioVisualControlTest, PlayingAFileThatVanishedInListenOnlyModeSaysNoAudioWasFound)
+{
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile wav(arquivo);
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write(QByteArray(44, '\0'));
+    wav.close();
+    audio->setSomenteLeitura(true);
+    audio->abrir(arquivo);
+    ASSERT_TRUE(Mostrado("lyPlay"));
+    TextoDaMensagem(); // whatever the player said of the empty file
+
+    ASSERT_TRUE(QFile::remove(arquivo));
+    Tocar(Control("AudBtnPlay1"));
+    EXPECT_EQ(TextoDaMensagem(), QStringLiteral("Nenhum áudio encontrado."));
+    EXPECT_TRUE(Mostrado("lyGravacao")) << "the discard steps ran";
+    EXPECT_FALSE(Mostrado("lyPlay"));
+    EXPECT_FALSE(Mostrado("AudBtnExclusao1"));
+}
+
 TEST_F(AudioVisualControlTest, ResizingKeepsTheCardCentredAtTwoThirdsOfTheWidthPlusSixty)
 {
     audio->abrir(arquivo);

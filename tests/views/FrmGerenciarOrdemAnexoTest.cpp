@@ -166,6 +166,17 @@ TEST_F(FrmGerenciarOrdemAnexoTest, CancellingTheDialogAddsAnEmptyLineAndKeepsThe
               QStringLiteral("pdf"));
 }
 
+TEST_F(FrmGerenciarOrdemAnexoTest, ListeningWithoutAWorkingAudioFileSaysSoAndOpensNothing)
+{
+    editor = AbrirEditor(1);
+    Carregar(1, QString(), QStringLiteral("Áudio|*.mp3;*.wav"));
+    EXPECT_EQ(TextoDaMensagem(),
+              QStringLiteral("Erro ao carregar áudio: Arquivo de mídia não encontrado.\r\n") + editor->TempAudioPath());
+    EXPECT_FALSE(editor->Audio()->Overlay()->isVisible());
+    EXPECT_EQ(Descricao(), QStringLiteral(""));
+    EXPECT_TRUE(editor->Arquivo().isEmpty());
+}
+
 TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingMadeWithGravarIsSavedAsAudio)
 {
     ASSERT_TRUE(ExigirMicrofone());
