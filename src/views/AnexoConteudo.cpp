@@ -7,7 +7,10 @@
 #include <QPdfDocument>
 #include <QSaveFile>
 
+namespace {
+// Drawn larger than the preview box, so the page stays sharp when the box grows.
 constexpr QSize kPaginaPdf{320, 400};
+} // namespace
 
 bool LerArquivo(const QString& fileName, QByteArray& bytes, QString& erro)
 {

@@ -6,6 +6,7 @@
 #include "ui/TvkSpeedButton.h"
 #include "views/AnexoRecursos.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -74,6 +75,7 @@ TFrameAnexo::TFrameAnexo(QWidget* parent) : QWidget(parent)
     lbl_FileName = Texto(Layout4, "lbl_FileName", 14, "#2877B9", QFont::Medium);
     lbl_Descricao = Texto(Layout4, "lbl_Descricao", 13, "#788EA1");
     lbl_Descricao->setWordWrap(false);
+    lbl_Descricao->installEventFilter(this);
     auto* Label3 = Texto(Layout4, "Label3", 10, "#4E88BA");
     Label3->setText(QStringLiteral("Criado em:  "));
     lbl_created_on = Texto(Layout4, "lbl_created_on", 10, "#567895");
@@ -109,7 +111,8 @@ void TFrameAnexo::SetItemInfo(const QString& ItemUUID, const QString& OrdemUUID,
     sbnt_ViewFile->setTagString(ItemUUID);
     lbl_created_on->setText(created_on.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     // A description of several lines (one per loaded file) shows as one line.
-    lbl_Descricao->setText(QString(Descricao).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
+    m_descricaoLinha = QString(Descricao).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+    MostrarDescricao();
     imgAnexoPDF->hide();
     imgAnexoFoto->hide();
     imgAnexoAudio->hide();
@@ -124,4 +127,17 @@ void TFrameAnexo::SetItemInfo(const QString& ItemUUID, const QString& OrdemUUID,
         imgAnexoAudio->show();
         lbl_FileName->setText(QStringLiteral("Arquivo de áudio"));
     }
+}
+
+void TFrameAnexo::MostrarDescricao()
+{
+    lbl_Descricao->setText(
+        lbl_Descricao->fontMetrics().elidedText(m_descricaoLinha, Qt::ElideRight, std::max(0, lbl_Descricao->width())));
+}
+
+bool TFrameAnexo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lbl_Descricao && event->type() == QEvent::Resize)
+        MostrarDescricao();
+    return QWidget::eventFilter(watched, event);
 }

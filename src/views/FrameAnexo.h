@@ -27,7 +27,13 @@ public:
     TTvkSpeedButton* sbtn_Delete = nullptr;
     TTvkSpeedButton* sbnt_ViewFile = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A description longer than the card ends in "…".
+    void MostrarDescricao();
+
     QString FOrdemUUID;
     QString FItemUUID;
     QString FItemTipo;
@@ -39,4 +45,5 @@ private:
     QLabel* lbl_FileName = nullptr;
     QLabel* lbl_Descricao = nullptr;
     QLabel* lbl_created_on = nullptr;
+    QString m_descricaoLinha;
 };
