@@ -1,0 +1,52 @@
+#include "ItensOrdemFixture.h"
+
+#include "controllers/OrdemServicoItensController.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+const QString ItensOrdemTest::kOrdem = QStringLiteral("{9A1C2E44-7B1D-4E0A-9C55-2F7E1B3D8A60}");
+
+void ItensOrdemTest::SetUp()
+{
+    TelaComBancoTest::SetUp();
+    GravarProduto(QStringLiteral("{PS-01}"), QStringLiteral("produto"),
+                  QStringLiteral("Compressor rotativo 12.000 BTUs"), 1290);
+    GravarProduto(QStringLiteral("{PS-02}"), QStringLiteral("produto"), QStringLiteral("Filtro secador 1/4\""), 38.9);
+    GravarProduto(QStringLiteral("{PS-03}"), QStringLiteral("produto"), QStringLiteral("Gás refrigerante R-410A (kg)"),
+                  89.5);
+    GravarProduto(QStringLiteral("{PS-04}"), QStringLiteral("servico"),
+                  QStringLiteral("Instalação de split 12.000 BTUs"), 450);
+    GravarProduto(QStringLiteral("{PS-05}"), QStringLiteral("servico"),
+                  QStringLiteral("Limpeza e higienização de ar-condicionado"), 180);
+    GravarOrdem(kOrdem);
+}
+
+void ItensOrdemTest::GravarItem(const QString& ProdServ, double Quantidade)
+{
+    const TMemTable entrada = dm->conexao.query(
+        QStringLiteral("SELECT tipo, descricao, valor_unitario FROM produto_servico WHERE prodserver_uuid = :uuid"),
+        {{QStringLiteral("uuid"), ProdServ}});
+    ASSERT_EQ(entrada.rowCount(), 1);
+    ASSERT_TRUE(TItemServicoController::Inserir(kOrdem, ProdServ, entrada.asString(0, QStringLiteral("tipo")),
+                                                entrada.asString(0, QStringLiteral("descricao")), Quantidade,
+                                                entrada.asFloat(0, QStringLiteral("valor_unitario"))));
+}
+
+QString ItensOrdemTest::Texto(QWidget* tela, const QString& nomeDoRotulo)
+{
+    auto* rotulo = Controle<QLabel>(tela, nomeDoRotulo);
+    return rotulo ? rotulo->text() : QString();
+}
+
+void ItensOrdemTest::DigitarQuantidade(QWidget* editor, const QString& texto, bool sair)
+{
+    auto* edit = Controle<QLineEdit>(editor, QStringLiteral("edt_Quantidade"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, texto);
+    if (sair)
+        QTest::keyClick(edit, Qt::Key_Return);
+}
