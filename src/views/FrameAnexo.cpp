@@ -3,8 +3,10 @@
 #include "ui/AppStyle.h"
 #include "ui/TvkImage.h"
 #include "ui/TvkRectangle.h"
-#include "ui/TvkSpeedButton.h"
 #include "views/AnexoRecursos.h"
+#include "views/BotaoCartao.h"
+#include "views/BotaoImagem.h"
+#include "views/CardTags.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -51,7 +53,7 @@ TFrameAnexo::TFrameAnexo(QWidget* parent) : QWidget(parent)
     Layout1->setContentsMargins(0, 0, 10, 10);
     Layout1->setSpacing(0);
 
-    sbnt_ViewFile = new TTvkSpeedButton(this);
+    sbnt_ViewFile = new TBotaoCartao(this);
     sbnt_ViewFile->setObjectName(QStringLiteral("sbnt_ViewFile"));
     auto* ferramentas = new QHBoxLayout(sbnt_ViewFile);
     ferramentas->setContentsMargins(0, 0, 0, 0);
@@ -91,13 +93,19 @@ TFrameAnexo::TFrameAnexo(QWidget* parent) : QWidget(parent)
     ferramentas->addWidget(Layout2);
     ferramentas->addWidget(Layout4, 1);
 
-    sbtn_Delete = new TTvkSpeedButton(this, QStringLiteral(":/icons/anexo-lixeira.svg"), QSize(30, 30));
-    sbtn_Delete->setObjectName(QStringLiteral("sbtn_Delete"));
-    sbtn_Delete->Icon()->setObjectName(QStringLiteral("img_delete"));
-    sbtn_Delete->setFixedWidth(50);
+    auto* lyt_Delete = new QWidget;
+    lyt_Delete->setObjectName(QStringLiteral("lyt_Delete"));
+    lyt_Delete->setFixedWidth(50);
+    auto* botaoExcluir = TBotaoImagem::Criar(QStringLiteral(":/icons/anexo-lixeira.svg"), QStringLiteral("img_delete"),
+                                             QStringLiteral("sbtn_Delete"), lyt_Delete);
+    botaoExcluir->Imagem()->setFixedSize(30, 30);
+    auto* lixeira = new QVBoxLayout(lyt_Delete);
+    lixeira->setContentsMargins(0, 0, 0, 0);
+    lixeira->addWidget(botaoExcluir->Imagem(), 0, Qt::AlignCenter);
+    sbtn_Delete = botaoExcluir;
 
     Layout1->addWidget(sbnt_ViewFile, 1);
-    Layout1->addWidget(sbtn_Delete);
+    Layout1->addWidget(lyt_Delete);
 }
 
 void TFrameAnexo::SetItemInfo(const QString& ItemUUID, const QString& OrdemUUID, const QString& Tipo,
@@ -107,8 +115,8 @@ void TFrameAnexo::SetItemInfo(const QString& ItemUUID, const QString& OrdemUUID,
     FOrdemUUID = OrdemUUID;
     FItemTipo = Tipo;
     FItemDescricao = Descricao;
-    sbtn_Delete->setTagString(ItemUUID);
-    sbnt_ViewFile->setTagString(ItemUUID);
+    SetTagString(sbtn_Delete, ItemUUID);
+    SetTagString(sbnt_ViewFile, ItemUUID);
     lbl_created_on->setText(created_on.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     // A description of several lines (one per loaded file) shows as one line.
     m_descricaoLinha = QString(Descricao).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();

@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 class TTvkImage;
-class TTvkSpeedButton;
 
 // One attachment in the order's attachment list: its kind's icon and name, the description, when
 // it was made, a button over all of it that opens it and a trash button that deletes it. Both
@@ -24,8 +24,8 @@ public:
     QString ItemTipo() const { return FItemTipo; }
     QString ItemDescricao() const { return FItemDescricao; }
 
-    TTvkSpeedButton* sbtn_Delete = nullptr;
-    TTvkSpeedButton* sbnt_ViewFile = nullptr;
+    QAbstractButton* sbtn_Delete = nullptr;
+    QAbstractButton* sbnt_ViewFile = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,21 +1,19 @@
 #include "views/FrmListarOrdemAnexos.h"
 
 #include "controllers/OrdemServicoIAnexosController.h"
-#include "ui/AppStyle.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/ModalResult.h"
-#include "ui/TvkImage.h"
-#include "ui/TvkRectangle.h"
-#include "ui/TvkSpeedButton.h"
 #include "views/AnexoRecursos.h"
+#include "views/BarraLista.h"
+#include "views/BotaoImagem.h"
 #include "views/CardScrollBox.h"
+#include "views/CardTags.h"
+#include "views/EstiloLista.h"
 #include "views/FrameAnexo.h"
 #include "views/FrmGerenciarOrdemAnexo.h"
 #include "views/IncrementalList.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -26,31 +24,34 @@ namespace {
 constexpr int kLimite = 5;
 constexpr int kDistanciaGatilho = 30;
 
-TTvkSpeedButton* BotaoBarra(const char* nome, const char* icone, const char* nomeIcone, QSize tamanhoIcone)
-{
-    auto* botao = new TTvkSpeedButton(nullptr, QLatin1String(icone), tamanhoIcone);
-    botao->setObjectName(QLatin1String(nome));
-    botao->Icon()->setObjectName(QLatin1String(nomeIcone));
-    botao->setFixedSize(48, 50);
-    return botao;
-}
-
 } // namespace
 
 TFrmListarOrdemAnexos::TFrmListarOrdemAnexos(QWidget* parent) : TTvkForm(parent)
 {
     InitAnexoResources();
+    setObjectName(QStringLiteral("FrmListarOrdemAnexos"));
     setWindowTitle(QStringLiteral("Anexos Ordem"));
+    auto* barra = new TBarraLista(this);
+    connect(barra->BotaoVoltar(QStringLiteral("img_menu_principal"), QStringLiteral("SpeedButton_MenuPrincipal")),
+            &QAbstractButton::clicked, this, &QWidget::close);
+    barra->TituloAEsquerda(QStringLiteral("Label1"), QStringLiteral("Anexos Ordem"));
+    connect(barra->BotaoDireita(QStringLiteral(":/icons/lista-lupa.svg"), QStringLiteral("img_buscar"),
+                                QStringLiteral("SpeedButton_BuscaOS")),
+            &QAbstractButton::clicked, this, [this] { CarregarItens(false); });
+    sbtn_AddNovo = barra->BotaoDireita(QStringLiteral(":/icons/lista-mais.svg"), QStringLiteral("Image_NovoPedido"),
+                                       QStringLiteral("sbtn_AddNovo"));
+    connect(sbtn_AddNovo, &QAbstractButton::clicked, this, &TFrmListarOrdemAnexos::sbtn_AddNovoClick);
 
     auto* tela = new QVBoxLayout(this);
     tela->setContentsMargins(0, 0, 0, 0);
     tela->setSpacing(0);
-    tela->addWidget(ConstruirToolbar());
+    tela->addWidget(barra);
 
     auto* Layout1 = new QWidget;
     Layout1->setObjectName(QStringLiteral("Layout1"));
     m_scrollBox = new TCardScrollBox(kDistanciaGatilho, Layout1);
     m_scrollBox->setObjectName(QStringLiteral("ScrollBoxClientes"));
+    EstilizarRolagem(m_scrollBox);
     auto* conteudo = new QVBoxLayout(Layout1);
     conteudo->setContentsMargins(8, 6, 8, 0);
     conteudo->addWidget(m_scrollBox);
@@ -80,43 +81,10 @@ void TFrmListarOrdemAnexos::PreencherTela()
         CarregarItens(true);
 }
 
-QWidget* TFrmListarOrdemAnexos::ConstruirToolbar()
+// A page load still running reads this screen: it must stop before any part of the screen goes.
+TFrmListarOrdemAnexos::~TFrmListarOrdemAnexos()
 {
-    auto* lyt_toolbar = new QWidget;
-    lyt_toolbar->setObjectName(QStringLiteral("lyt_toolbar"));
-    lyt_toolbar->setFixedHeight(50);
-    auto* Rectangle1 = new TTvkRectangle(lyt_toolbar, kCorCabecalho);
-    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    auto* Line7 = new TTvkRectangle(lyt_toolbar, 0xFFE7E5E5);
-    Line7->setObjectName(QStringLiteral("Line7"));
-    Line7->setFixedHeight(1);
-    auto* pilha = new QVBoxLayout(lyt_toolbar);
-    pilha->setContentsMargins(0, 0, 0, 0);
-    pilha->setSpacing(0);
-    pilha->addWidget(Rectangle1, 1);
-    pilha->addWidget(Line7);
-
-    SpeedButton_MenuPrincipal =
-        BotaoBarra("SpeedButton_MenuPrincipal", ":/icons/voltar.svg", "img_menu_principal", QSize(40, 40));
-    connect(SpeedButton_MenuPrincipal, &QAbstractButton::clicked, this, &QWidget::close);
-    auto* Label1 = new QLabel(QStringLiteral("Anexos Ordem"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(AppFont(16));
-    Label1->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));
-    SpeedButton_BuscaOS = BotaoBarra("SpeedButton_BuscaOS", ":/icons/anexo-buscar.svg", "img_buscar", QSize(28, 28));
-    connect(SpeedButton_BuscaOS, &QAbstractButton::clicked, this, [this] { CarregarItens(false); });
-    sbtn_AddNovo = BotaoBarra("sbtn_AddNovo", ":/icons/anexo-novo.svg", "Image_NovoPedido", QSize(30, 30));
-    connect(sbtn_AddNovo, &QAbstractButton::clicked, this, &TFrmListarOrdemAnexos::sbtn_AddNovoClick);
-
-    auto* linha = new QHBoxLayout(Rectangle1);
-    linha->setContentsMargins(4, 0, 6, 0);
-    linha->setSpacing(2);
-    linha->addWidget(SpeedButton_MenuPrincipal);
-    linha->addWidget(Label1);
-    linha->addStretch();
-    linha->addWidget(SpeedButton_BuscaOS);
-    linha->addWidget(sbtn_AddNovo);
-    return lyt_toolbar;
+    delete m_lista;
 }
 
 void TFrmListarOrdemAnexos::setOrdemStatus(const QString& status)
@@ -151,9 +119,9 @@ void TFrmListarOrdemAnexos::AdicionarFrameAnexo(const TMemTable& Tabela, int Lin
     auto* card = new TFrameAnexo;
     card->setObjectName(NomeUnicoDeCard(QStringLiteral("FrameItemOrd_")));
     connect(card->sbtn_Delete, &QAbstractButton::clicked, this,
-            [this, card] { sbtn_DeleteClick(card->sbtn_Delete->TagString()); });
+            [this, card] { sbtn_DeleteClick(TagString(card->sbtn_Delete)); });
     connect(card->sbnt_ViewFile, &QAbstractButton::clicked, this,
-            [this, card] { btnVisualizarClick(card->sbnt_ViewFile->TagString()); });
+            [this, card] { btnVisualizarClick(TagString(card->sbnt_ViewFile)); });
     if (Encerrada()) {
         card->sbtn_Delete->setEnabled(false);
         card->sbnt_ViewFile->setEnabled(false);

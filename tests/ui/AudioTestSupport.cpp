@@ -116,7 +116,7 @@ bool ExigirMicrofone()
     return false;
 }
 
-void Tocar(QWidget* control)
+void TocarNoTopo(QWidget* control)
 {
     QWidget* form = control->window();
     TapWindow(form, control->mapTo(form, control->rect().center()));

@@ -12,25 +12,16 @@
 
 void AnexosTest::SetUp()
 {
-    GuiTest::SetUp();
+    TelaComBancoTest::SetUp();
     m_tmpdir = qgetenv("TMPDIR");
-    QDir(home.path()).mkpath(QStringLiteral("tmp"));
-    qputenv("TMPDIR", QDir(home.path()).filePath(QStringLiteral("tmp")).toUtf8());
-    module = std::make_unique<Tdm>();
-    dm = module.get();
-    ASSERT_TRUE(dm->conexao.isConnected());
-    dm->conexao.exec(
-        QStringLiteral("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, cliente_uuid, tecnico_uuid, "
-                       "status, descricao, created_by, Indic_Sync) VALUES (0, 1, :ordem_uuid, '{CLI-1}', "
-                       "'{TEC-1}', 'ABERTA', 'Ordem de teste', 'dispositivo', 0)"),
-        {{QStringLiteral("ordem_uuid"), ordemUuid}});
+    QDir(home->path()).mkpath(QStringLiteral("tmp"));
+    qputenv("TMPDIR", QDir(home->path()).filePath(QStringLiteral("tmp")).toUtf8());
+    GravarOrdem(ordemUuid);
 }
 
 void AnexosTest::TearDown()
 {
-    GuiTest::TearDown();
-    dm = nullptr;
-    module.reset();
+    TelaComBancoTest::TearDown();
     if (m_tmpdir.isEmpty())
         qunsetenv("TMPDIR");
     else
@@ -39,7 +30,7 @@ void AnexosTest::TearDown()
 
 QString AnexosTest::CriarArquivo(const QString& nome, const QByteArray& bytes) const
 {
-    const QString caminho = QDir(home.path()).filePath(nome);
+    const QString caminho = QDir(home->path()).filePath(nome);
     QFile file(caminho);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);

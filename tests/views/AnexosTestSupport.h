@@ -1,7 +1,6 @@
 #pragma once
 
-#include "support/TempHome.h"
-#include "ui/GuiTestSupport.h"
+#include "TelaComBancoFixture.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +10,7 @@ class TFrmGerenciarOrdemAnexo;
 
 // The attachment screens' tests: a data folder and local database of their own holding one open
 // order, and a temporary folder of their own, so the working audio file is theirs alone.
-class AnexosTest : public GuiTest {
+class AnexosTest : public TelaComBancoTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -24,8 +23,6 @@ protected:
     // Opens the editor on the order, as the list does, and waits until it is on screen.
     TFrmGerenciarOrdemAnexo* AbrirEditor(int acao, const QString& itemUuid = {});
 
-    TempHome home;
-    std::unique_ptr<Tdm> module;
     QString ordemUuid = QStringLiteral("{0A1B2C3D-0000-4000-8000-00000000A0E1}");
     int resultadoEditor = -1;
 

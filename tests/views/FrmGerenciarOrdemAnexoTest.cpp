@@ -42,14 +42,14 @@ protected:
             return arquivo;
         });
         const QString antes = Descricao();
-        Tocar(Control("sbtn_CarregarArquivo"));
+        TocarNoTopo(Control("sbtn_CarregarArquivo"));
         // Done when the description took the file's line or a message answered.
         ASSERT_TRUE(WaitUntil([&] { return !editor->Ocupado() && (Descricao() != antes || !Mensagem().isEmpty()); }));
     }
 
     QString Descricao() const { return Control<QPlainTextEdit>("mm_Descricao")->toPlainText(); }
     QString Mensagem() const { return TextoDaMensagem(false); }
-    void Salvar() { Tocar(Control("btnSalvar")); }
+    void Salvar() { TocarNoTopo(Control("btnSalvar")); }
     bool Fechado() const { return resultadoEditor != -1; }
 
     TFrmGerenciarOrdemAnexo* editor = nullptr;
@@ -81,7 +81,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, APhotoIsLoadedShownZoomedAndSavedWhole)
     QApplication::sendEvent(visor, &roda);
     EXPECT_GT(visor->zoom(), 1.4);
     SaveScreenshot(editor, QStringLiteral("anexo_visor_imagem"));
-    Tocar(Control("btnFecharViewImagem"));
+    TocarNoTopo(Control("btnFecharViewImagem"));
     EXPECT_TRUE(WaitUntil([&] { return !editor->findChild<QWidget*>(QStringLiteral("Lyt_FundoViewImagem")); }));
     EXPECT_FALSE(editor->findChild<QWidget*>(QStringLiteral("rct_FundoViewImagem")));
 
@@ -188,11 +188,11 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingMadeWithGravarIsSavedAsAudio)
     EXPECT_EQ(fonte->count(), 2);
 
     TTomDeTeste tom;
-    Tocar(Control("sbtn_CarregarArquivo"));
+    TocarNoTopo(Control("sbtn_CarregarArquivo"));
     ASSERT_TRUE(editor->Audio()->Overlay()->isVisible());
-    Tocar(Control("AudBtnGravacao1"));
+    TocarNoTopo(Control("AudBtnGravacao1"));
     ASSERT_TRUE(WaitUntil([&] { return Control<QLabel>("lbGravacao")->text() == QStringLiteral("00:00:01"); }));
-    Tocar(Control("AudBtnFechar1"));
+    TocarNoTopo(Control("AudBtnFechar1"));
     EXPECT_FALSE(editor->Audio()->Audio()->Capturing());
 
     const TWavInfo wav = LerWav(editor->TempAudioPath());
@@ -227,7 +227,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
     for (const char* nome : {"sbtn_CarregarArquivo", "cbbxTipoArquivo", "cbbx_LibraryOrCamera", "mm_Descricao",
                              "btnCancelar", "btnSalvar"})
         EXPECT_FALSE(Control(nome)->isEnabled()) << nome;
-    Tocar(Control("img_menu_principal"));
+    TocarNoTopo(Control("img_menu_principal"));
     ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
     EXPECT_EQ(resultadoEditor, int(mrOk)) << "look mode always closes with OK";
 
@@ -241,7 +241,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
             EXPECT_GT(FracaoAzul(Control("img_ViewPDF")), 0.15);
         else
             EXPECT_EQ(FracaoAzul(Control("img_ViewPDF")), 0.0);
-        Tocar(Control("img_menu_principal"));
+        TocarNoTopo(Control("img_menu_principal"));
         ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
     }
 
@@ -254,7 +254,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
     EXPECT_TRUE(WaitUntil([&] { return editor->Audio()->Audio()->Playing(); }));
     const QString temporario = editor->TempAudioPath();
     EXPECT_TRUE(QFile::exists(temporario));
-    Tocar(Control("AudBtnFechar1"));
+    TocarNoTopo(Control("AudBtnFechar1"));
     ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
     EXPECT_EQ(resultadoEditor, int(mrOk));
     EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(temporario); })) << "the editor's end removes the working file";
@@ -284,7 +284,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, AHugeFileIsStoredWholeWhileTheScreenStaysResp
     EXPECT_TRUE(overlayVisto);
     EXPECT_EQ(editor->Arquivo().size(), 44 + kTamanho);
     EXPECT_TRUE(editor->Audio()->Overlay()->isVisible()) << "the loaded audio opens in the player";
-    Tocar(Control("AudBtnFechar1"));
+    TocarNoTopo(Control("AudBtnFechar1"));
 
     Salvar();
     ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));

@@ -5,13 +5,14 @@
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenFileDialog.h"
-#include "ui/TvkSpeedButton.h"
 #include "views/CardScrollBox.h"
+#include "views/CardTags.h"
 #include "views/FrameAnexo.h"
 #include "views/FrmGerenciarOrdemAnexo.h"
 #include "views/FrmListarOrdemAnexos.h"
 #include "views/IncrementalList.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -29,6 +30,7 @@ protected:
         lista->setOrdemUUID(ordemUuid);
         lista->setOrdemStatus(status);
         lista->setEmpresa_id(1);
+        lista->setEmpresa_Nome(QStringLiteral("Frio Norte Climatização"));
         lista->setFuncionario_uuid(QStringLiteral("{TEC-1}"));
         QObject::connect(lista->Lista(), &TIncrementalList::CargaTerminada, lista, [this] {
             ++cargas;
@@ -75,23 +77,23 @@ protected:
     // Adds an attachment through the editor, as the technician does, and waits for the reload.
     void Adicionar(int tipo, const QString& arquivo)
     {
-        Tocar(lista->findChild<QWidget*>(QStringLiteral("sbtn_AddNovo")));
+        TocarNoTopo(lista->findChild<QWidget*>(QStringLiteral("sbtn_AddNovo")));
         TFrmGerenciarOrdemAnexo* editor = EsperarEditor();
         editor->findChild<QComboBox*>(QStringLiteral("cbbxTipoArquivo"))->setCurrentIndex(tipo);
         if (tipo == 1) {
             TTomDeTeste tom;
-            Tocar(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
-            Tocar(editor->findChild<QWidget*>(QStringLiteral("AudBtnGravacao1")));
+            TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
+            TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("AudBtnGravacao1")));
             auto* tempo = editor->findChild<QLabel*>(QStringLiteral("lbGravacao"));
             ASSERT_TRUE(WaitUntil([&] { return tempo->text() == QStringLiteral("00:00:01"); }));
-            Tocar(editor->findChild<QWidget*>(QStringLiteral("AudBtnFechar1")));
+            TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("AudBtnFechar1")));
         } else {
             ResponderProximoDialogoDeArquivo([arquivo](const QString&) { return arquivo; });
-            Tocar(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
+            TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
             ASSERT_TRUE(WaitUntil([&] { return !editor->Arquivo().isEmpty() && !editor->Ocupado(); }));
         }
         QPointer<TFrmGerenciarOrdemAnexo> aberto(editor);
-        Tocar(editor->findChild<QWidget*>(QStringLiteral("btnSalvar")));
+        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("btnSalvar")));
         ASSERT_TRUE(WaitUntil([&] { return !aberto; }));
         EXPECT_EQ(MainForm(), lista.data()) << "the list is the main form again";
         EsperarCarga();
@@ -123,8 +125,8 @@ TEST_F(FrmListarOrdemAnexosTest, APhotoAPdfAndARecordingAreAddedAndListedWithThe
     EXPECT_FALSE(cards[2]->findChild<QWidget*>(QStringLiteral("imgAnexoFoto"))->isVisible());
     EXPECT_EQ(cards[0]->findChild<QLabel*>(QStringLiteral("lbl_Descricao"))->text(), QStringLiteral("fachada.png"));
     for (TFrameAnexo* card : cards) {
-        EXPECT_EQ(card->sbtn_Delete->TagString(), card->ItemUUID());
-        EXPECT_EQ(card->sbnt_ViewFile->TagString(), card->ItemUUID());
+        EXPECT_EQ(TagString(card->sbtn_Delete), card->ItemUUID());
+        EXPECT_EQ(TagString(card->sbnt_ViewFile), card->ItemUUID());
         EXPECT_TRUE(card->objectName().startsWith(QStringLiteral("FrameItemOrd_")));
     }
     SaveScreenshot(lista, QStringLiteral("anexo_lista"));
@@ -142,28 +144,28 @@ TEST_F(FrmListarOrdemAnexosTest, EachAttachmentOpensFromItsCardAndDeletingRemove
 
     // Photo and PDF: the editor shows them; going back closes it with OK and the list reloads.
     for (const int linha : {0, 1}) {
-        Tocar(Cards()[linha]->sbnt_ViewFile);
+        TocarNoTopo(Cards()[linha]->sbnt_ViewFile);
         TFrmGerenciarOrdemAnexo* editor = EsperarEditor();
         EXPECT_EQ(editor->Acao(), 0);
         EXPECT_EQ(editor->ItemUUID(), Cards()[linha]->ItemUUID());
         ASSERT_TRUE(WaitUntil([&] { return !editor->Arquivo().isEmpty() && !editor->Ocupado(); }));
-        Tocar(editor->findChild<QWidget*>(QStringLiteral("img_menu_principal")));
+        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("img_menu_principal")));
         EsperarCarga();
         EXPECT_EQ(MainForm(), lista.data());
     }
 
     // The recording plays at once; closing the player closes the editor and the list reloads.
-    Tocar(Cards()[2]->sbnt_ViewFile);
+    TocarNoTopo(Cards()[2]->sbnt_ViewFile);
     TFrmGerenciarOrdemAnexo* editor = EsperarEditor();
     ASSERT_TRUE(WaitUntil([&] { return editor->Audio()->Overlay()->isVisible(); }));
     SaveScreenshot(editor, QStringLiteral("anexo_editor_ouvindo"));
-    Tocar(editor->findChild<QWidget*>(QStringLiteral("AudBtnFechar1")));
+    TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("AudBtnFechar1")));
     EsperarCarga();
     EXPECT_FALSE(FrmGerenciarOrdemAnexo);
 
     // Deleting asks nothing: the card is gone after the reload.
     const QString apagado = Cards()[1]->ItemUUID();
-    Tocar(Cards()[1]->sbtn_Delete);
+    TocarNoTopo(Cards()[1]->sbtn_Delete);
     EsperarCarga();
     EXPECT_EQ(Nomes(), (QStringList{QStringLiteral("Arquivo de imagem"), QStringLiteral("Arquivo de áudio")}));
     EXPECT_EQ(ContarAnexos(), 2);
@@ -175,7 +177,7 @@ TEST_F(FrmListarOrdemAnexosTest, EachAttachmentOpensFromItsCardAndDeletingRemove
 
     // A delete the database refuses says so.
     dm->conexao.exec(QStringLiteral("ALTER TABLE ordem_servico_anexos RENAME TO anexos_fora_do_lugar"));
-    Tocar(Cards()[0]->sbtn_Delete);
+    TocarNoTopo(Cards()[0]->sbtn_Delete);
     ASSERT_TRUE(WaitUntil([] { return TTvkMessageDialog::Visible() != nullptr; }));
     EXPECT_EQ(TTvkMessageDialog::Visible()->Message(), QStringLiteral("Falha ao excluir anexo!"));
     EXPECT_EQ(TTvkMessageDialog::Visible()->DlgType(), mtError);
@@ -195,14 +197,14 @@ TEST_F(FrmListarOrdemAnexosTest, AClosedOrdersAttachmentsAreListedButCannotBeOpe
             EXPECT_FALSE(card->sbtn_Delete->isEnabled());
             EXPECT_FALSE(card->sbnt_ViewFile->isEnabled());
         }
-        Tocar(Cards()[0]->sbnt_ViewFile);
-        Tocar(Cards()[0]->sbtn_Delete);
+        TocarNoTopo(Cards()[0]->sbnt_ViewFile);
+        TocarNoTopo(Cards()[0]->sbtn_Delete);
         QTest::qWait(50);
         EXPECT_FALSE(FrmGerenciarOrdemAnexo);
         EXPECT_EQ(ContarAnexos(), 2);
         if (status == QStringLiteral("CONCLUIDA"))
             SaveScreenshot(lista, QStringLiteral("anexo_lista_concluida"));
-        Tocar(lista->findChild<QWidget*>(QStringLiteral("SpeedButton_MenuPrincipal")));
+        TocarNoTopo(lista->findChild<QWidget*>(QStringLiteral("SpeedButton_MenuPrincipal")));
         ASSERT_TRUE(WaitUntil([&] { return !lista; }));
     }
 }
