@@ -7,7 +7,6 @@
 #include "ui/BackgroundTask.h"
 #include "ui/Dialogs.h"
 #include "ui/FillParent.h"
-#include "ui/HeaderBar.h"
 #include "ui/ImageViewer.h"
 #include "ui/ModalResult.h"
 #include "ui/OpenFileDialog.h"
@@ -17,6 +16,8 @@
 #include "ui/TvkRectangle.h"
 #include "views/AnexoConteudo.h"
 #include "views/AnexoRecursos.h"
+#include "views/BarraLista.h"
+#include "views/BotaoImagem.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -104,14 +105,11 @@ void TFrmGerenciarOrdemAnexo::Construir()
     lyt_Tela->setContentsMargins(0, 0, 0, 0);
     lyt_Tela->setSpacing(0);
 
-    Rectangle1 = new THeaderBar(QStringLiteral("Gerenciar Anexo"));
-    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    Rectangle1->setFixedHeight(50);
-    Rectangle1->Title()->setObjectName(QStringLiteral("Label1"));
-    Rectangle1->Title()->setFont(AppFont(16));
-    Rectangle1->BackArrow()->setObjectName(QStringLiteral("img_menu_principal"));
-    connect(Rectangle1->BackArrow(), &TTvkImage::clicked, this, &TFrmGerenciarOrdemAnexo::FecharConformeAcao);
-    lyt_Tela->addWidget(Rectangle1);
+    auto* lyt_toolbar = new TBarraLista(this);
+    connect(lyt_toolbar->BotaoVoltar(QStringLiteral("img_menu_principal"), QStringLiteral("SpeedButton_MenuPrincipal")),
+            &QAbstractButton::clicked, this, &TFrmGerenciarOrdemAnexo::FecharConformeAcao);
+    lyt_toolbar->TituloCentralizado(QStringLiteral("Label1"), QStringLiteral("Gerenciar Anexo"));
+    lyt_Tela->addWidget(lyt_toolbar);
 
     auto* Layout1 = new QVBoxLayout;
     Layout1->setObjectName(QStringLiteral("Layout1"));

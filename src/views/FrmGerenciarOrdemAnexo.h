@@ -12,7 +12,6 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class TAudioVisualControl;
-class THeaderBar;
 class TTvkButton;
 class TTvkImage;
 class TTvkRectangle;
@@ -79,7 +78,6 @@ private:
     QPointer<TTvkRectangle> rct_FundoViewImagem;
     QPointer<QWidget> Lyt_FundoViewImagem;
 
-    THeaderBar* Rectangle1 = nullptr;
     QComboBox* cbbxTipoArquivo = nullptr;
     QComboBox* cbbx_LibraryOrCamera = nullptr;
     QPlainTextEdit* mm_Descricao = nullptr;
