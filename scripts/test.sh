@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds, starts a
-# throw-away MariaDB for the tests that need the central database, and runs
+# throw-away MariaDB for the tests that need the central database and a
+# private PulseAudio server for the tests that record and play sound, and runs
 # every test with ctest. Exits with ctest's code.
 set -euo pipefail
 
@@ -10,10 +11,12 @@ cd "$repo"
 bash scripts/install-deps.sh
 bash scripts/build.sh build
 
-trap 'bash scripts/mariadb.sh stop test || true' EXIT
+trap 'bash scripts/mariadb.sh stop test || true; bash scripts/pulseaudio.sh stop || true' EXIT
 trap 'exit 130' INT TERM
 bash scripts/mariadb.sh start test
 eval "$(bash scripts/mariadb.sh env test)"
+bash scripts/pulseaudio.sh start
+eval "$(bash scripts/pulseaudio.sh env)"
 
 # A missing server fails the database tests instead of skipping them; GUI
 # tests run without a display; the program's fixed pauses take no time.

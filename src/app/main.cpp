@@ -1,11 +1,10 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/Application.h"
+#include "app/FrmSplash.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Tarvik"));
-    label.resize(360, 570);
-    label.show();
+    TApplication app(argc, argv);
+    FrmSplash = new TFrmSplash;
+    FrmSplash->show();
     return app.exec();
 }

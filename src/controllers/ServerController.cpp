@@ -1,0 +1,8 @@
+#include "controllers/ServerController.h"
+
+#include "models/ServerModel.h"
+
+bool TServerController::GetDataHoraServer(QDateTime& DataHoraServer)
+{
+    return TServerModel::GetDataHoraServer(DataHoraServer);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDateTime>
+
+// Entry point of the synchronisation run to the central server's clock.
+class TServerController {
+public:
+    static bool GetDataHoraServer(QDateTime& DataHoraServer);
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Receives the chosen file's full name, or an empty name when the dialog was cancelled.
+using TArquivoEscolhido = std::function<void(const QString& FileName)>;
+
+// The platform's file-open dialog, window-modal over the form; returns at once. Filtro is a
+// caption and its patterns, "Imagens|*.jpg;*.png;*.jpeg".
+void AbrirArquivo(QWidget* form, const QString& Filtro, TArquivoEscolhido escolhido);
+
+// Testing seam: the next dialog is not shown; answer receives its filter and returns the file the
+// user chooses (empty: cancelled). The choice arrives as the real dialog's would, after the call returned.
+void ResponderProximoDialogoDeArquivo(std::function<QString(const QString& Filtro)> answer);

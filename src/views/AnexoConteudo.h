@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// The bytes of an attachment and what the editor shows of them, prepared on a worker thread so
+// that a file of any size leaves the screen responsive.
+struct TConteudoAnexo {
+    QByteArray bytes;
+    QString erro;     // why the file or the working audio file could not be read or written
+    QImage imagem;    // foto: the picture, null when the bytes are not one
+    QImage paginaPdf; // pdf: the first page, null when the document cannot be rendered
+};
+
+// Reads the whole file; false with the reason in erro.
+bool LerArquivo(const QString& fileName, QByteArray& bytes, QString& erro);
+// Writes the bytes over the file; false with the reason in erro.
+bool GravarArquivo(const QString& fileName, const QByteArray& bytes, QString& erro);
+
+QImage DecodificarImagem(const QByteArray& bytes);
+// The first page drawn to fit the size; null when the bytes are not a PDF that can be rendered.
+QImage PrimeiraPaginaPdf(const QByteArray& bytes, QSize tamanho);
+// A WAV (RIFF/WAVE) or MP3 (ID3 tag or MPEG frame) header.
+bool PareceAudio(const QByteArray& bytes);
+
+// Prepares what the editor shows for a kind ("foto", "pdf", "audio"); for audio the bytes are
+// written to the working audio file, which the player then opens.
+void PrepararConteudo(TConteudoAnexo& conteudo, const QString& tipo, const QString& arquivoAudio);

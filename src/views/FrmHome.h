@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/TvkForm.h"
+#include "views/ContextoLogin.h"
+
+#include <QPointer>
+
+class QAbstractButton;
+class QLabel;
+class QScrollArea;
+class TTvkDrawer;
+class TTvkImage;
+class TTvkRectangle;
+class THomeMenuEntry;
+
+// The home screen after the login: title, logo and motto, and a drawer menu with the employee's greeting
+// and the entries to the order list, the catalogue, the clients, the synchronisation, and the exit.
+// Each entry's screen receives the login context this screen was given.
+class TFrmMain : public TTvkForm, public TContextoLogin {
+    Q_OBJECT
+public:
+    explicit TFrmMain(QWidget* parent = nullptr);
+
+    QLabel* Label_NomeVendedor() const { return FLabel_NomeVendedor; }
+    TTvkDrawer* mtvMenuHome() const { return FmtvMenuHome; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* BuildToolbar(QWidget* lyt_Tela);
+    void BuildMenu();
+    void FormCreate();
+    void FormShow();
+
+    void sbtn_OrdensServicoClick();
+    void sbtn_ProdutosServicosClick();
+    void SpeedButton_ClientesClick();
+    void speSincronizarClick();
+    void speLogoffClick();
+
+    QAbstractButton* SpeedButton_MenuPrincipal = nullptr;
+    TTvkDrawer* FmtvMenuHome = nullptr;
+    QLabel* FLabel_NomeVendedor = nullptr;
+};
+
+extern QPointer<TFrmMain> FrmMain;

@@ -1,0 +1,170 @@
+#include "views/ThreadSincronizacao.h"
+
+#include "controllers/ClienteController.h"
+#include "controllers/ConfigLocalController.h"
+#include "controllers/DispositivoController.h"
+#include "controllers/FuncionarioController.h"
+#include "controllers/OrdemServicoController.h"
+#include "controllers/OrdemServicoIAnexosController.h"
+#include "controllers/OrdemServicoItensController.h"
+#include "controllers/ProdutosServicosController.h"
+#include "controllers/ServerController.h"
+#include "models/Pausa.h"
+
+#include <exception>
+
+namespace {
+
+// Each progress text stays on screen at least this long.
+constexpr int kPausaPasso = 500;
+
+// Rows the server committed late, or within the same second as the clock was read, are fetched
+// again at the next run; the downloads store by upsert, so fetching a row twice is harmless.
+constexpr int kMargemMarcaSegundos = 60;
+
+// A group's synchronisation mark for the length of the group. Unless the group succeeds, the mark
+// is put back as it was when the group started: a download of the group may already have moved it,
+// and the rows of the failed steps after it must still be fetched at the next run.
+class TMarcaDoGrupo {
+public:
+    explicit TMarcaDoGrupo(const QString& Chave) : FChave(Chave), FMarca(TConfigLocalController::ObterSync(Chave)) {}
+    TMarcaDoGrupo(const TMarcaDoGrupo&) = delete;
+    TMarcaDoGrupo& operator=(const TMarcaDoGrupo&) = delete;
+
+    ~TMarcaDoGrupo()
+    {
+        if (FConcluida)
+            return;
+        try {
+            TConfigLocalController::AtualizarSync(FChave, FMarca);
+        } catch (const std::exception&) {
+            // The local file failed already; the run reports the first error, not this one.
+        }
+    }
+
+    const QDateTime& Valor() const { return FMarca; }
+
+    void Concluir(const QDateTime& NovaMarca)
+    {
+        TConfigLocalController::AtualizarSync(FChave, NovaMarca);
+        FConcluida = true;
+    }
+
+private:
+    const QString FChave;
+    const QDateTime FMarca;
+    bool FConcluida = false;
+};
+
+} // namespace
+
+TThreadSincronizacao::TThreadSincronizacao(int EmpresaID, const QString& FuncionarioUUID,
+                                           const TGruposSincronizacao& Grupos, TNotificaCallback Notifica,
+                                           std::function<void()> OcultarLoading)
+    : FEmpresa_id(EmpresaID), FFuncionario_uuid(FuncionarioUUID), FGrupos(Grupos), FNotifica(std::move(Notifica)),
+      FOcultarLoading(std::move(OcultarLoading)), N([this](const QString& Msg, TMsgDlgType Kind) {
+          if (Kind == mtError)
+              vFalhaConexao = 1;
+          Notificar(FNotifica, Msg, Kind);
+      })
+{
+}
+
+void TThreadSincronizacao::run()
+{
+    // Nothing may leave a thread's run function: an error ends the run and is kept for the screen.
+    try {
+        Executar();
+    } catch (const std::exception& e) {
+        FTerminouComErro = true;
+        FErroFatal = QString::fromUtf8(e.what());
+    } catch (...) {
+        FTerminouComErro = true;
+    }
+}
+
+void TThreadSincronizacao::Mostrar(const QString& Texto)
+{
+    Notificar(FNotifica, Texto, mtInformation);
+}
+
+bool TThreadSincronizacao::ExecutarGrupo(const QString& Chave, const QList<TPasso>& Passos)
+{
+    // The server stamps updated_on with its own clock, so the next mark must come from that clock,
+    // read before anything of the group is fetched.
+    QDateTime horaServidor;
+    const bool temHoraServidor = TServerController::GetDataHoraServer(horaServidor);
+    TMarcaDoGrupo marca(Chave);
+
+    for (const TPasso& passo : Passos) {
+        Mostrar(passo.Texto);
+        Pausa(kPausaPasso);
+        if (!passo.Operacao(marca.Valor()) || vFalhaConexao == 1)
+            return false;
+    }
+    marca.Concluir(temHoraServidor ? horaServidor.addSecs(-kMargemMarcaSegundos) : marca.Valor());
+    return true;
+}
+
+void TThreadSincronizacao::Executar()
+{
+    Pausa(kPausaPasso);
+    Mostrar(QStringLiteral("Iniciando sincronização..."));
+
+    const int E = FEmpresa_id;
+    const QString& F = FFuncionario_uuid;
+    const QString K = TDispositivoController::GetDispositivoKey(E);
+
+    if (FGrupos.Funcionarios &&
+        !ExecutarGrupo(QStringLiteral("funcionario"),
+                       {{QStringLiteral("baixando funcionários..."), [&](const QDateTime& marca) {
+                             return TFuncionarioController::SincronizarFuncionarios(E, marca, N);
+                         }}}))
+        return;
+
+    if (FGrupos.Clientes &&
+        !ExecutarGrupo(
+            QStringLiteral("clientes"),
+            {{QStringLiteral("Enviando novos clientes..."),
+              [&](const QDateTime& marca) { return TClienteController::UploadClientesNaoEnviados(E, marca, N); }},
+             {QStringLiteral("Enviando alteração de clientes..."),
+              [&](const QDateTime& marca) { return TClienteController::AtualizarClientesModificados(E, marca, N); }},
+             {QStringLiteral("Recebendo clientes..."),
+              [&](const QDateTime& marca) { return TClienteController::SincronizarClientes(E, marca, N); }}}))
+        return;
+
+    if (FGrupos.ProdutosServicos &&
+        !ExecutarGrupo(QStringLiteral("produto_servico"),
+                       {{QStringLiteral("baixando Produtos e serviços..."), [&](const QDateTime& marca) {
+                             return TProdutosServicosController::SincronizarProdutosServicos(E, marca, N);
+                         }}}))
+        return;
+
+    if (FGrupos.Ordens &&
+        !ExecutarGrupo(
+            QStringLiteral("ordens"),
+            {{QStringLiteral("Enviando ordens de serviço..."),
+              [&](const QDateTime&) { return TOrdemServicoController::EnviarOrdensLocais(E, K, F, N); }},
+             {QStringLiteral("Enviando ordens de serviço alteradas..."),
+              [&](const QDateTime& marca) {
+                  return TOrdemServicoController::SincronizarOrdensAtualizadas(E, F, K, marca, N);
+              }},
+             {QStringLiteral("Baixando ordens de serviço..."),
+              [&](const QDateTime& marca) { return TOrdemServicoController::Sincronizar(E, F, marca, N); }},
+             {QStringLiteral("Enviando Itens dos serviços..."),
+              [&](const QDateTime&) { return TItemServicoController::UploadItensNaoEnviados(E, N); }},
+             {QStringLiteral("sincronizando Itens dos serviços..."),
+              [&](const QDateTime& marca) {
+                  return TItemServicoController::SincronizarItensAtualizados(E, F, marca, N);
+              }},
+             {QStringLiteral("Enviando Anexos dos serviços..."),
+              [&](const QDateTime&) { return TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(E, N); }},
+             {QStringLiteral("Sincronizando Anexos dos serviços..."), [&](const QDateTime& marca) {
+                  return TOrdemServicoIAnexosController::SincronizarAnexosAtualizados(E, F, marca, N);
+              }}}))
+        return;
+
+    Pausa(kPausaPasso);
+    if (FOcultarLoading)
+        FOcultarLoading();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "models/BaseModel.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+// The groups the technician chose on the synchronisation screen.
+struct TGruposSincronizacao {
+    bool Funcionarios = true;
+    bool Clientes = true;
+    bool ProdutosServicos = true;
+    bool Ordens = true;
+};
+
+// One synchronisation run: the fixed chain of downloads and uploads of the chosen groups, on a
+// thread of its own. It never touches a widget: progress, warnings and failures go to Notifica
+// (the screen hands them to the UI thread) and the end of the run to OcultarLoading.
+// The chain stops at the first step that returns false or reports an error.
+class TThreadSincronizacao : public QThread {
+    Q_OBJECT
+public:
+    TThreadSincronizacao(int EmpresaID, const QString& FuncionarioUUID, const TGruposSincronizacao& Grupos,
+                         TNotificaCallback Notifica, std::function<void()> OcultarLoading);
+
+    // 1 as soon as any step reported an error-kind notification. Read it after the thread ended.
+    int FalhaConexao() const { return vFalhaConexao; }
+    // Whether an error raised by an operation ended the run, and its message. Read after the thread ended.
+    bool TerminouComErro() const { return FTerminouComErro; }
+    QString ErroFatal() const { return FErroFatal; }
+
+protected:
+    void run() override;
+
+private:
+    // One step of the chain: its progress text and the operation, given the group's mark.
+    struct TPasso {
+        QString Texto;
+        std::function<bool(const QDateTime& Marca)> Operacao;
+    };
+
+    void Executar();
+    bool ExecutarGrupo(const QString& Chave, const QList<TPasso>& Passos);
+    void Mostrar(const QString& Texto);
+
+    const int FEmpresa_id;
+    const QString FFuncionario_uuid;
+    const TGruposSincronizacao FGrupos;
+    const TNotificaCallback FNotifica;
+    const std::function<void()> FOcultarLoading;
+    // What every operation of the run reports through: errors set the failure flag first.
+    const TNotificaCallback N;
+    std::atomic<int> vFalhaConexao{0};
+    bool FTerminouComErro = false;
+    QString FErroFatal;
+};

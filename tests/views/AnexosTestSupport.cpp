@@ -1,0 +1,138 @@
+#include "AnexosTestSupport.h"
+
+#include "views/FrmGerenciarOrdemAnexo.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTest>
+#include <QtEndian>
+
+void AnexosTest::SetUp()
+{
+    TelaComBancoTest::SetUp();
+    m_tmpdir = qgetenv("TMPDIR");
+    QDir(home->path()).mkpath(QStringLiteral("tmp"));
+    qputenv("TMPDIR", QDir(home->path()).filePath(QStringLiteral("tmp")).toUtf8());
+    GravarOrdem(ordemUuid);
+}
+
+void AnexosTest::TearDown()
+{
+    TelaComBancoTest::TearDown();
+    if (m_tmpdir.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_tmpdir);
+}
+
+QString AnexosTest::CriarArquivo(const QString& nome, const QByteArray& bytes) const
+{
+    const QString caminho = QDir(home->path()).filePath(nome);
+    QFile file(caminho);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return caminho;
+}
+
+void AnexosTest::InserirAnexo(const QString& tipo, const QByteArray& bytes, const QString& descricao) const
+{
+    static int n = 0;
+    ++n;
+    dm->conexao.exec(QStringLiteral("INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, "
+                                    "arquivo_anexo, created_on, updated_on) VALUES (:item, :item_uuid, :ordem_uuid, "
+                                    ":tipo, :descricao, :arquivo, '2026-03-0' || :dia || ' 10:20:30', "
+                                    "'2026-03-01 10:20:30')"),
+                     {{QStringLiteral("item"), n},
+                      {QStringLiteral("item_uuid"), QStringLiteral("{ANEXO-%1}").arg(n, 4, 10, QLatin1Char('0'))},
+                      {QStringLiteral("ordem_uuid"), ordemUuid},
+                      {QStringLiteral("tipo"), tipo},
+                      {QStringLiteral("descricao"), descricao},
+                      {QStringLiteral("arquivo"), bytes},
+                      {QStringLiteral("dia"), 1 + n % 9}});
+}
+
+int AnexosTest::ContarAnexos() const
+{
+    return dm->conexao
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE ordem_uuid = :o"),
+                {{QStringLiteral("o"), ordemUuid}})
+        .toInt();
+}
+
+TFrmGerenciarOrdemAnexo* AnexosTest::AbrirEditor(int acao, const QString& itemUuid)
+{
+    auto* editor = new TFrmGerenciarOrdemAnexo;
+    editor->setAcao(acao);
+    editor->setOrdemUUID(ordemUuid);
+    editor->setItemUUID(itemUuid);
+    resultadoEditor = -1;
+    editor->ShowModal([this](int resultado) { resultadoEditor = resultado; });
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+    return editor;
+}
+
+QByteArray ImagemPng(int lado)
+{
+    QImage imagem(lado, lado * 3 / 4, QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.fillRect(imagem.rect().adjusted(lado / 6, lado / 8, -lado / 6, -lado / 8), QColor(0x22, 0x44, 0xCC));
+    p.setBrush(QColor(0xF5, 0xB7, 0x00));
+    p.drawEllipse(QPoint(lado / 2, lado * 3 / 8), lado / 10, lado / 10);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray DocumentoPdf()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(72);
+    QPainter p(&writer);
+    p.setFont(QFont(QStringLiteral("Roboto"), 28, QFont::Bold));
+    p.drawText(QRect(40, 30, 520, 60), Qt::AlignLeft, QStringLiteral("Relatório de serviço"));
+    p.fillRect(QRect(40, 110, 515, 640), QColor(0x22, 0x44, 0xCC));
+    p.end();
+    return bytes;
+}
+
+QByteArray WavSilencioso(qint64 bytesDeAmostras)
+{
+    QByteArray wav(44 + bytesDeAmostras, '\0');
+    char* h = wav.data();
+    memcpy(h, "RIFF", 4);
+    qToLittleEndian(quint32(36 + bytesDeAmostras), h + 4);
+    memcpy(h + 8, "WAVEfmt ", 8);
+    qToLittleEndian(quint32(16), h + 16);
+    qToLittleEndian(quint16(1), h + 20);
+    qToLittleEndian(quint16(1), h + 22);
+    qToLittleEndian(quint32(44100), h + 24);
+    qToLittleEndian(quint32(88200), h + 28);
+    qToLittleEndian(quint16(2), h + 32);
+    qToLittleEndian(quint16(16), h + 34);
+    memcpy(h + 36, "data", 4);
+    qToLittleEndian(quint32(bytesDeAmostras), h + 40);
+    return wav;
+}
+
+double FracaoAzul(QWidget* widget)
+{
+    const QImage imagem = widget->grab().toImage();
+    qint64 azuis = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            azuis += (c.blue() > 150 && c.red() < 90 && c.green() < 110) ? 1 : 0;
+        }
+    return imagem.isNull() ? 0 : double(azuis) / (double(imagem.width()) * imagem.height());
+}

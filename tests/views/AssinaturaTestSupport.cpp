@@ -1,0 +1,117 @@
+#include "AssinaturaTestSupport.h"
+
+#include "controllers/OrdemServicoController.h"
+#include "ui/FormRegistry.h"
+#include "ui/TvkImage.h"
+#include "views/FrmColetarAssinaturas.h"
+#include "views/FrmColetasAssinaturas.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTest>
+#include <QWindow>
+
+void AssinaturaTest::SetUp()
+{
+    GuiTest::SetUp();
+    modulo = std::make_unique<Tdm>();
+    dm = modulo.get();
+    ASSERT_TRUE(dm->conexao.isConnected());
+    TOrdemServico ordem;
+    ordem.EmpresaID = 7;
+    ordem.Tecnico_Uuid = QStringLiteral("{F-7-1}");
+    ordem.Cliente_Uuid = QStringLiteral("{CLI-1}");
+    ordem.Descricao = QStringLiteral("Manutenção do split da recepção");
+    ordem.Status = QStringLiteral("EM_ANDAMENTO");
+    ASSERT_TRUE(TOrdemServicoController::Salvar(ordem));
+    ordemUuid = dm->conexao.scalar(QStringLiteral("SELECT ordem_uuid FROM ordem_servico")).toString();
+    ASSERT_FALSE(ordemUuid.isEmpty());
+}
+
+void AssinaturaTest::TearDown()
+{
+    GuiTest::TearDown();
+    dm = nullptr;
+    modulo.reset();
+}
+
+TFrmColetarAssinaturas* AssinaturaTest::AbrirVisaoGeral()
+{
+    FrmColetarAssinaturas = new TFrmColetarAssinaturas;
+    FrmColetarAssinaturas->setOrdem_Uuid(ordemUuid);
+    FrmColetarAssinaturas->ShowModal([this](int r) {
+        FrmColetarAssinaturas = nullptr;
+        resultado = r;
+    });
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(FrmColetarAssinaturas));
+    return FrmColetarAssinaturas;
+}
+
+TFrmColetasAssinaturas* AssinaturaTest::AbrirPad(TFrmColetarAssinaturas* visao, const char* botao)
+{
+    auto* b = visao->findChild<QAbstractButton*>(QString::fromLatin1(botao));
+    EXPECT_NE(b, nullptr) << botao;
+    if (!b)
+        return nullptr;
+    QTest::mouseClick(b, Qt::LeftButton);
+    auto* pad = qobject_cast<TFrmColetasAssinaturas*>(ActiveForm());
+    EXPECT_NE(pad, nullptr);
+    if (pad) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pad));
+    }
+    return pad;
+}
+
+void AssinaturaTest::AssinarEConfirmar(TFrmColetarAssinaturas* visao, const char* botao)
+{
+    TFrmColetasAssinaturas* pad = AbrirPad(visao, botao);
+    ASSERT_NE(pad, nullptr);
+    DesenharTraco(pad, Reta({60, 200}, {300, 260}));
+    QTest::mouseClick(pad->findChild<TTvkImage*>(QStringLiteral("img_ok")), Qt::LeftButton);
+    EXPECT_TRUE(pad->isClosed());
+}
+
+void DesenharTraco(TFrmColetasAssinaturas* pad, const QList<QPoint>& pontos)
+{
+    ASSERT_FALSE(pontos.isEmpty());
+    QWidget* area = pad->findChild<QWidget*>(QStringLiteral("rect_assinatura"));
+    ASSERT_NE(area, nullptr);
+    QWindow* janela = pad->windowHandle();
+    const auto naJanela = [area](QPoint p) { return area->mapTo(area->window(), p); };
+    QTest::mousePress(janela, Qt::LeftButton, Qt::NoModifier, naJanela(pontos.first()));
+    for (const QPoint& p : pontos.mid(1))
+        QTest::mouseMove(janela, naJanela(p));
+    QTest::mouseRelease(janela, Qt::LeftButton, Qt::NoModifier, naJanela(pontos.last()));
+}
+
+QList<QPoint> Reta(QPoint a, QPoint b, int passo)
+{
+    const QPoint d = b - a;
+    const int n = qMax(1, qMax(qAbs(d.x()), qAbs(d.y())) / passo);
+    QList<QPoint> pontos;
+    for (int i = 0; i <= n; ++i)
+        pontos << a + d * i / n;
+    return pontos;
+}
+
+QByteArray AssinaturaPngValida()
+{
+    QImage imagem(360, 520, QImage::Format_ARGB32);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xFF00008B), 4, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath rubrica(QPointF(40, 300));
+    rubrica.cubicTo(90, 120, 140, 420, 190, 260);
+    rubrica.cubicTo(230, 150, 280, 380, 320, 220);
+    p.drawPath(rubrica);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return bytes;
+}

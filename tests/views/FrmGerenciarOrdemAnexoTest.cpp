@@ -1,0 +1,296 @@
+#include "AnexosTestSupport.h"
+#include "ui/AudioTestSupport.h"
+
+#include "ui/AudioControl.h"
+#include "ui/AudioVisualControl.h"
+#include "ui/ImageViewer.h"
+#include "ui/Loading.h"
+#include "ui/ModalResult.h"
+#include "ui/OpenFileDialog.h"
+#include "ui/TvkButton.h"
+#include "ui/TvkRectangle.h"
+#include "views/FrmGerenciarOrdemAnexo.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+class FrmGerenciarOrdemAnexoTest : public AnexosTest {
+protected:
+    template <typename T = QWidget>
+    T* Control(const char* name) const
+    {
+        T* w = editor->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    // Chooses the kind and presses "CARREGAR ARQUIVO", answering the file dialog with the file.
+    void Carregar(int tipo, const QString& arquivo, const QString& filtroEsperado)
+    {
+        Control<QComboBox>("cbbxTipoArquivo")->setCurrentIndex(tipo);
+        if (tipo == 1)
+            Control<QComboBox>("cbbx_LibraryOrCamera")->setCurrentText(QStringLiteral("Carregar"));
+        ResponderProximoDialogoDeArquivo([filtroEsperado, arquivo](const QString& filtro) {
+            EXPECT_EQ(filtro, filtroEsperado);
+            return arquivo;
+        });
+        const QString antes = Descricao();
+        TocarNoTopo(Control("sbtn_CarregarArquivo"));
+        // Done when the description took the file's line or a message answered.
+        ASSERT_TRUE(WaitUntil([&] { return !editor->Ocupado() && (Descricao() != antes || !Mensagem().isEmpty()); }));
+    }
+
+    QString Descricao() const { return Control<QPlainTextEdit>("mm_Descricao")->toPlainText(); }
+    QString Mensagem() const { return TextoDaMensagem(false); }
+    void Salvar() { TocarNoTopo(Control("btnSalvar")); }
+    bool Fechado() const { return resultadoEditor != -1; }
+
+    TFrmGerenciarOrdemAnexo* editor = nullptr;
+};
+
+TEST_F(FrmGerenciarOrdemAnexoTest, APhotoIsLoadedShownZoomedAndSavedWhole)
+{
+    const QByteArray png = ImagemPng(800);
+    const QString arquivo = CriarArquivo(QStringLiteral("painel_eletrico.png"), png);
+    editor = AbrirEditor(1);
+    EXPECT_EQ(Control<QLabel>("lblViewtipofile")->text(), QStringLiteral("Arquivo de imagem"));
+    EXPECT_FALSE(Control("cbbx_LibraryOrCamera")->isEnabled());
+    QTest::keyClicks(Control("mm_Descricao"), QStringLiteral("Foto do painel"));
+
+    Carregar(0, arquivo, QStringLiteral("Imagens|*.jpg;*.png;*.jpeg"));
+    EXPECT_EQ(editor->Arquivo(), png) << "the file's bytes, unchanged";
+    EXPECT_EQ(Descricao(), QStringLiteral("Foto do painel\npainel_eletrico.png"));
+    EXPECT_TRUE(Control("lyt_ViewFoto")->isVisible());
+    EXPECT_GT(FracaoAzul(Control("img_ViewImagem")), 0.2);
+    SaveScreenshot(editor, QStringLiteral("anexo_editor_foto"));
+
+    QTest::mouseDClick(Control("img_ViewImagem"), Qt::LeftButton);
+    auto* visor = Control<TImageViewer>("ImageViewer1");
+    ASSERT_NE(visor, nullptr);
+    EXPECT_EQ(visor->size(), editor->size());
+    EXPECT_EQ(visor->image().size(), QSize(800, 600));
+    QWheelEvent roda(QPointF(180, 285), visor->mapToGlobal(QPointF(180, 285)), {}, QPoint(0, 240), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(visor, &roda);
+    EXPECT_GT(visor->zoom(), 1.4);
+    SaveScreenshot(editor, QStringLiteral("anexo_visor_imagem"));
+    TocarNoTopo(Control("btnFecharViewImagem"));
+    EXPECT_TRUE(WaitUntil([&] { return !editor->findChild<QWidget*>(QStringLiteral("Lyt_FundoViewImagem")); }));
+    EXPECT_FALSE(editor->findChild<QWidget*>(QStringLiteral("rct_FundoViewImagem")));
+
+    Salvar();
+    ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
+    EXPECT_EQ(resultadoEditor, int(mrOk));
+    const TMemTable linha = dm->conexao.query(QStringLiteral("SELECT tipo, descricao, arquivo_anexo FROM "
+                                                             "ordem_servico_anexos WHERE ordem_uuid = :o"),
+                                              {{QStringLiteral("o"), ordemUuid}});
+    ASSERT_EQ(linha.rowCount(), 1);
+    EXPECT_EQ(linha.asString(0, QStringLiteral("tipo")), QStringLiteral("foto"));
+    EXPECT_EQ(linha.asString(0, QStringLiteral("descricao")), QStringLiteral("Foto do painel\npainel_eletrico.png"));
+    EXPECT_EQ(linha.asBytes(0, QStringLiteral("arquivo_anexo")), png);
+}
+
+TEST_F(FrmGerenciarOrdemAnexoTest, APdfShowsItsFirstPageAndIsSavedAsPdf)
+{
+    const QByteArray pdf = DocumentoPdf();
+    editor = AbrirEditor(1);
+    Carregar(2, CriarArquivo(QStringLiteral("relatorio.pdf"), pdf), QStringLiteral("PDF|*.pdf"));
+    EXPECT_EQ(editor->Arquivo(), pdf);
+    EXPECT_EQ(Control<QLabel>("lblViewtipofile")->text(), QStringLiteral("📄 PDF carregado"));
+    EXPECT_TRUE(Control("lyt_ViewPDF")->isVisible());
+    EXPECT_GT(FracaoAzul(Control("img_ViewPDF")), 0.15) << "the page's blue block is drawn";
+    SaveScreenshot(editor, QStringLiteral("anexo_editor_pdf"));
+    Salvar();
+    ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
+    EXPECT_EQ(dm->conexao.scalar(QStringLiteral("SELECT tipo FROM ordem_servico_anexos")).toString(),
+              QStringLiteral("pdf"));
+}
+
+// A chosen file that cannot be what its kind says is refused with a message; nothing of it is kept.
+TEST_F(FrmGerenciarOrdemAnexoTest, FilesThatAreNotTheirKindAreRefused)
+{
+    struct Caso {
+        int tipo;
+        const char* filtro;
+        const char* nome;
+        QByteArray bytes;
+        QString mensagem;
+    };
+    const QList<Caso> casos{
+        {0, "Imagens|*.jpg;*.png;*.jpeg", "foto.png", "isto não é uma imagem",
+         QStringLiteral("Erro ao carregar imagem.")},
+        {2, "PDF|*.pdf", "vazio.pdf", QByteArray(), QStringLiteral("O arquivo escolhido está vazio.")},
+        {2, "PDF|*.pdf", "corrompido.pdf", DocumentoPdf().left(300),
+         QStringLiteral("Erro ao carregar PDF: o arquivo não é um documento PDF válido.")},
+        {1, "Áudio|*.mp3;*.wav", "falso.wav", "nada de áudio aqui",
+         QStringLiteral("Erro ao carregar áudio: o arquivo não é um áudio MP3 ou WAV.")},
+    };
+    editor = AbrirEditor(1);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Carregar(caso.tipo, CriarArquivo(QLatin1String(caso.nome), caso.bytes), QString::fromUtf8(caso.filtro));
+        EXPECT_EQ(TextoDaMensagem(), caso.mensagem);
+        EXPECT_TRUE(editor->Arquivo().isEmpty());
+        EXPECT_TRUE(Descricao().isEmpty());
+    }
+    Salvar();
+    QTest::qWait(50);
+    EXPECT_FALSE(Fechado()) << "saving with nothing loaded does nothing";
+    EXPECT_EQ(ContarAnexos(), 0);
+}
+
+TEST_F(FrmGerenciarOrdemAnexoTest, CancellingTheDialogAddsAnEmptyLineAndKeepsTheBuffer)
+{
+    const QByteArray png = ImagemPng();
+    editor = AbrirEditor(1);
+    Carregar(0, CriarArquivo(QStringLiteral("a.png"), png), QStringLiteral("Imagens|*.jpg;*.png;*.jpeg"));
+    Carregar(0, QString(), QStringLiteral("Imagens|*.jpg;*.png;*.jpeg"));
+    EXPECT_EQ(Descricao(), QStringLiteral("a.png\n"));
+    EXPECT_EQ(editor->Arquivo(), png);
+    EXPECT_TRUE(Control("lyt_ViewFoto")->isVisible());
+
+    // Switching the kind keeps the bytes: they are saved under the kind chosen at saving time.
+    Control<QComboBox>("cbbxTipoArquivo")->setCurrentIndex(2);
+    EXPECT_TRUE(Control("lyt_ViewPDF")->isVisible());
+    EXPECT_FALSE(Control("lyt_ViewFoto")->isVisible());
+    Salvar();
+    ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
+    EXPECT_EQ(dm->conexao.scalar(QStringLiteral("SELECT tipo FROM ordem_servico_anexos")).toString(),
+              QStringLiteral("pdf"));
+}
+
+TEST_F(FrmGerenciarOrdemAnexoTest, ListeningWithoutAWorkingAudioFileSaysSoAndOpensNothing)
+{
+    editor = AbrirEditor(1);
+    Carregar(1, QString(), QStringLiteral("Áudio|*.mp3;*.wav"));
+    EXPECT_EQ(TextoDaMensagem(),
+              QStringLiteral("Erro ao carregar áudio: Arquivo de mídia não encontrado.\r\n") + editor->TempAudioPath());
+    EXPECT_FALSE(editor->Audio()->Overlay()->isVisible());
+    EXPECT_EQ(Descricao(), QStringLiteral(""));
+    EXPECT_TRUE(editor->Arquivo().isEmpty());
+}
+
+TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingMadeWithGravarIsSavedAsAudio)
+{
+    ASSERT_TRUE(ExigirMicrofone());
+    editor = AbrirEditor(1);
+    Control<QComboBox>("cbbxTipoArquivo")->setCurrentIndex(1);
+    auto* fonte = Control<QComboBox>("cbbx_LibraryOrCamera");
+    EXPECT_TRUE(fonte->isEnabled());
+    EXPECT_EQ(fonte->currentText(), QStringLiteral("Gravar"));
+    EXPECT_EQ(fonte->count(), 2);
+
+    TTomDeTeste tom;
+    TocarNoTopo(Control("sbtn_CarregarArquivo"));
+    ASSERT_TRUE(editor->Audio()->Overlay()->isVisible());
+    TocarNoTopo(Control("AudBtnGravacao1"));
+    ASSERT_TRUE(WaitUntil([&] { return Control<QLabel>("lbGravacao")->text() == QStringLiteral("00:00:01"); }));
+    TocarNoTopo(Control("AudBtnFechar1"));
+    EXPECT_FALSE(editor->Audio()->Audio()->Capturing());
+
+    const TWavInfo wav = LerWav(editor->TempAudioPath());
+    ASSERT_TRUE(wav.valido);
+    QFile gravado(editor->TempAudioPath());
+    ASSERT_TRUE(gravado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(editor->Arquivo(), gravado.readAll()) << "the recording is the attachment to save";
+    const QString temporario = editor->TempAudioPath();
+    Salvar();
+    ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
+    EXPECT_EQ(dm->conexao.scalar(QStringLiteral("SELECT tipo FROM ordem_servico_anexos")).toString(),
+              QStringLiteral("audio"));
+    EXPECT_FALSE(QFile::exists(temporario)) << "a successful save removes the working file";
+}
+
+TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
+{
+    ASSERT_TRUE(ExigirMicrofone());
+    InserirAnexo(QStringLiteral("foto"), ImagemPng());
+    InserirAnexo(QStringLiteral("pdf"), DocumentoPdf());
+    InserirAnexo(QStringLiteral("pdf"), QByteArray("%PDF-1.4 quebrado"));
+    InserirAnexo(QStringLiteral("audio"), WavSilencioso(88200));
+    const TMemTable uuids =
+        dm->conexao.query(QStringLiteral("SELECT item_uuid FROM ordem_servico_anexos ORDER BY item"));
+    ASSERT_EQ(uuids.rowCount(), 4);
+
+    // A photograph: the picture, every control disabled.
+    editor = AbrirEditor(0, uuids.asString(0, QStringLiteral("item_uuid")));
+    ASSERT_TRUE(WaitUntil([&] { return !editor->Arquivo().isEmpty() && !editor->Ocupado(); }));
+    EXPECT_EQ(Control<QComboBox>("cbbxTipoArquivo")->currentIndex(), 0);
+    EXPECT_GT(FracaoAzul(Control("img_ViewImagem")), 0.2);
+    for (const char* nome : {"sbtn_CarregarArquivo", "cbbxTipoArquivo", "cbbx_LibraryOrCamera", "mm_Descricao",
+                             "btnCancelar", "btnSalvar"})
+        EXPECT_FALSE(Control(nome)->isEnabled()) << nome;
+    TocarNoTopo(Control("img_menu_principal"));
+    ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
+    EXPECT_EQ(resultadoEditor, int(mrOk)) << "look mode always closes with OK";
+
+    // PDFs: the first page, or the fixed picture when the document cannot be drawn.
+    for (const int linha : {1, 2}) {
+        editor = AbrirEditor(0, uuids.asString(linha, QStringLiteral("item_uuid")));
+        ASSERT_TRUE(WaitUntil([&] { return !editor->Arquivo().isEmpty() && !editor->Ocupado(); }));
+        EXPECT_EQ(Control<QComboBox>("cbbxTipoArquivo")->currentIndex(), 2);
+        EXPECT_TRUE(Control("lyt_ViewPDF")->isVisible());
+        if (linha == 1)
+            EXPECT_GT(FracaoAzul(Control("img_ViewPDF")), 0.15);
+        else
+            EXPECT_EQ(FracaoAzul(Control("img_ViewPDF")), 0.0);
+        TocarNoTopo(Control("img_menu_principal"));
+        ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
+    }
+
+    // A recording plays at once; closing the player closes the editor with OK.
+    editor = AbrirEditor(0, uuids.asString(3, QStringLiteral("item_uuid")));
+    ASSERT_TRUE(WaitUntil([&] { return editor->Audio()->Overlay()->isVisible(); }));
+    EXPECT_EQ(Control<QComboBox>("cbbxTipoArquivo")->currentIndex(), 1);
+    EXPECT_TRUE(editor->Audio()->SomenteLeitura());
+    EXPECT_FALSE(Control("AudBtnExclusao1")->isVisible());
+    EXPECT_TRUE(WaitUntil([&] { return editor->Audio()->Audio()->Playing(); }));
+    const QString temporario = editor->TempAudioPath();
+    EXPECT_TRUE(QFile::exists(temporario));
+    TocarNoTopo(Control("AudBtnFechar1"));
+    ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
+    EXPECT_EQ(resultadoEditor, int(mrOk));
+    EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(temporario); })) << "the editor's end removes the working file";
+}
+
+TEST_F(FrmGerenciarOrdemAnexoTest, AHugeFileIsStoredWholeWhileTheScreenStaysResponsive)
+{
+    ASSERT_TRUE(ExigirMicrofone());
+    constexpr qint64 kTamanho = 300LL * 1024 * 1024;
+    const QString arquivo = CriarArquivo(QStringLiteral("gravacao_longa.wav"), WavSilencioso(kTamanho));
+    editor = AbrirEditor(1);
+
+    // While the file is read the event loop keeps running under the loading overlay.
+    int tiques = 0;
+    bool overlayVisto = false;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (editor->Ocupado()) {
+            ++tiques;
+            overlayVisto = overlayVisto || (TLoading::Backdrop() && TLoading::Backdrop()->isVisible());
+        }
+    });
+    relogio.start(5);
+    Carregar(1, arquivo, QStringLiteral("Áudio|*.mp3;*.wav"));
+    relogio.stop();
+    EXPECT_GT(tiques, 0);
+    EXPECT_TRUE(overlayVisto);
+    EXPECT_EQ(editor->Arquivo().size(), 44 + kTamanho);
+    EXPECT_TRUE(editor->Audio()->Overlay()->isVisible()) << "the loaded audio opens in the player";
+    TocarNoTopo(Control("AudBtnFechar1"));
+
+    Salvar();
+    ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
+    EXPECT_EQ(resultadoEditor, int(mrOk));
+    EXPECT_EQ(dm->conexao.scalar(QStringLiteral("SELECT length(arquivo_anexo) FROM ordem_servico_anexos")).toLongLong(),
+              44 + kTamanho);
+}
+
+} // namespace
