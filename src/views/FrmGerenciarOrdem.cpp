@@ -6,6 +6,7 @@
 #include "models/Pausa.h"
 #include "ui/AppStyle.h"
 #include "ui/Dialogs.h"
+#include "ui/FormRegistry.h"
 #include "ui/Loading.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkButton.h"
@@ -15,6 +16,9 @@
 #include "views/BarraLista.h"
 #include "views/BotaoImagem.h"
 #include "views/EstiloLista.h"
+#include "views/FrmListarClientes.h"
+#include "views/FrmListarOrdemAnexos.h"
+#include "views/FrmListarOrdemItens.h"
 #include "views/Rotulos.h"
 #include "views/StatusOrdem.h"
 
@@ -475,19 +479,47 @@ void TFrmGerenciarOrdem::ClientePesquisado(int ModalResult, int Cliente_id, cons
     FCliente_uuid = escolhido ? Cliente_uuid : QString();
 }
 
-// The screens opened from here are wired in once they exist (see the header).
 void TFrmGerenciarOrdem::sbtn_PesquisarClienteClick()
 {
+    if (!FrmListarClientes)
+        FrmListarClientes = new TFrmListarClientes;
+    FrmListarClientes->CopiarContextoLogin(*this);
+    QPointer<TFrmGerenciarOrdem> tela(this);
+    FrmListarClientes->ShowModal([tela](int ModalResult) {
+        if (tela && FrmListarClientes)
+            tela->ClientePesquisado(ModalResult, FrmListarClientes->Cliente_id(), FrmListarClientes->Cliente_Nome(),
+                                    FrmListarClientes->Cliente_uuid());
+        FrmListarClientes = nullptr;
+    });
 }
 
 void TFrmGerenciarOrdem::sbtn_AdItemOrdemClick()
 {
+    if (!FrmListarOrdemItens)
+        FrmListarOrdemItens = new TFrmListarOrdemItens;
+    FrmListarOrdemItens->CopiarContextoLogin(*this);
+    FrmListarOrdemItens->setOrdemUUID(FOrdem_Uuid);
+    FrmListarOrdemItens->setOrdemStatus(FOrdem_Status);
+    FrmListarOrdemItens->ShowModal([](int) { FrmListarOrdemItens = nullptr; });
 }
 
 void TFrmGerenciarOrdem::sbtn_AnexosClick()
 {
+    if (!FrmListarOrdemAnexos)
+        FrmListarOrdemAnexos = new TFrmListarOrdemAnexos;
+    FrmListarOrdemAnexos->CopiarContextoLogin(*this);
+    FrmListarOrdemAnexos->setOrdemUUID(FOrdem_Uuid);
+    FrmListarOrdemAnexos->setOrdemStatus(FOrdem_Status);
+    SetMainForm(FrmListarOrdemAnexos);
+    QPointer<TFrmGerenciarOrdem> tela(this);
+    FrmListarOrdemAnexos->ShowModal([tela](int) {
+        if (tela)
+            SetMainForm(tela);
+        FrmListarOrdemAnexos = nullptr;
+    });
 }
 
+// Wired in once the signature screens exist (see the header).
 void TFrmGerenciarOrdem::ValidarAssinaturas()
 {
 }

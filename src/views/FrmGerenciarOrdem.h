@@ -50,16 +50,15 @@ public:
 
     // The screens this one opens, each created when needed, given this screen's context and shown
     // modally:
-    //   the client picker TFrmListarClientes; its close procedure calls ClientePesquisado with the
-    //   result and the picker's Cliente_id, Cliente_Nome and Cliente_uuid.
+    //   the client picker TFrmListarClientes; on close, ClientePesquisado with its result and selection.
     void sbtn_PesquisarClienteClick();
-    //   the items list TFrmListarOrdemItens with OrdemUUID = Ordem_Uuid, OrdemStatus = Ordem_Status.
+    //   the items list TFrmListarOrdemItens for this order and its status.
     void sbtn_AdItemOrdemClick();
-    //   the attachments list TFrmListarOrdemAnexos with OrdemUUID and OrdemStatus as above, made the
-    //   main form while shown; when it closes this screen becomes the main form again.
+    //   the attachments list TFrmListarOrdemAnexos for this order and its status, the main form while
+    //   shown.
     void sbtn_AnexosClick();
-    //   the signature overview TFrmColetarAssinaturas with Ordem_Uuid; when it closes with OK (both
-    //   signatures present) its close procedure calls AssinaturasColetadas.
+    //   (to be wired) the signature overview TFrmColetarAssinaturas with Ordem_Uuid; when it closes
+    //   with OK (both signatures present) its close procedure calls AssinaturasColetadas.
     void ValidarAssinaturas();
 
     // The client picker's answer: with OK its selection becomes the order's client; with any other

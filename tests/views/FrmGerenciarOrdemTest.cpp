@@ -4,11 +4,17 @@
 
 #include "app/Tdm.h"
 #include "ui/Dialogs.h"
+#include "ui/FormRegistry.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkButton.h"
 #include "ui/TvkMemo.h"
 #include "views/BotaoImagem.h"
+#include "views/FrameCliente.h"
 #include "views/FrmGerenciarOrdem.h"
+#include "views/FrmListarClientes.h"
+#include "views/FrmListarOrdemAnexos.h"
+#include "views/FrmListarOrdemItens.h"
+#include "views/IncrementalList.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -334,6 +340,69 @@ TEST_F(FrmGerenciarOrdemTest, ThePickedClientIsTakenOnOkAndClearedOtherwise)
         EXPECT_EQ(editor->Cliente_uuid(), c.uuid);
         EXPECT_EQ(editor->lblClienteNome->text(), c.nome);
     }
+}
+
+TEST_F(FrmGerenciarOrdemTest, TheClientPickerChoosesTheClientAndItsCancelClearsIt)
+{
+    GravarCliente({41, QStringLiteral("Padaria Pão Dourado"), QStringLiteral("Pão Dourado"), {}});
+    TFrmGerenciarOrdem* editor = Abrir(TFrmGerenciarOrdem::AcaoNova);
+
+    Clicar(editor, "sbtn_PesquisarCliente");
+    ASSERT_TRUE(WaitUntil([] { return FrmListarClientes && FrmListarClientes->isVisible(); }));
+    EXPECT_EQ(FrmListarClientes->Funcionario_uuid(), kTecnico);
+    EXPECT_EQ(FrmListarClientes->Empresa_Nome(), "Frio Norte Climatização");
+    ASSERT_TRUE(EsperarCarga(FrmListarClientes->Lista()));
+    TFrameCliente* padaria = nullptr;
+    for (TFrameCliente* card : CardsDe<TFrameCliente>(FrmListarClientes->ScrollBoxClientes()))
+        if (card->ClienteID() == 41)
+            padaria = card;
+    ASSERT_NE(padaria, nullptr);
+    Tocar(padaria->btnSelecionar);
+    ASSERT_TRUE(WaitUntil([] { return FrmListarClientes.isNull(); }));
+    EXPECT_EQ(editor->Cliente_id(), 41);
+    EXPECT_EQ(editor->Cliente_Nome(), "Padaria Pão Dourado");
+    EXPECT_EQ(editor->Cliente_uuid(), "{CLI-41}");
+    EXPECT_EQ(editor->lblClienteNome->text(), "Padaria Pão Dourado");
+
+    Clicar(editor, "sbtn_PesquisarCliente");
+    ASSERT_TRUE(WaitUntil([] { return FrmListarClientes && FrmListarClientes->isVisible(); }));
+    Clicar(FrmListarClientes, "SpeedButton_MenuPrincipal");
+    ASSERT_TRUE(WaitUntil([] { return FrmListarClientes.isNull(); }));
+    EXPECT_EQ(editor->Cliente_id(), 0);
+    EXPECT_TRUE(editor->Cliente_uuid().isEmpty());
+    editor->mm_descricao->setPlainText(QStringLiteral("TROCA DE FILTRO"));
+    Clicar(editor, "sbtn_Salvar");
+    TTvkMessageDialog* aviso = Dialogo();
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_EQ(aviso->Message(), "Informe um cliente!");
+    EXPECT_EQ(TotalDeOrdens(), 0);
+}
+
+TEST_F(FrmGerenciarOrdemTest, TheDetailsOpenTheOrdersItemsAndAttachments)
+{
+    const QString uuid = Ordem(QStringLiteral("EM_ANDAMENTO"));
+    TFrmGerenciarOrdem* editor = Abrir(TFrmGerenciarOrdem::AcaoDetalhes, uuid);
+    SetMainForm(editor);
+
+    Clicar(editor, "sbtn_AdItemOrdem");
+    ASSERT_TRUE(WaitUntil([] { return FrmListarOrdemItens && FrmListarOrdemItens->isVisible(); }));
+    EXPECT_EQ(FrmListarOrdemItens->OrdemUUID(), uuid);
+    EXPECT_EQ(FrmListarOrdemItens->OrdemStatus(), "EM_ANDAMENTO");
+    EXPECT_EQ(FrmListarOrdemItens->Funcionario_uuid(), kTecnico);
+    ASSERT_TRUE(EsperarCarga(FrmListarOrdemItens->Lista()));
+    FrmListarOrdemItens->close();
+    ASSERT_TRUE(WaitUntil([] { return FrmListarOrdemItens.isNull(); }));
+
+    Clicar(editor, "sbtn_Anexos");
+    ASSERT_TRUE(WaitUntil([] { return FrmListarOrdemAnexos && FrmListarOrdemAnexos->isVisible(); }));
+    EXPECT_EQ(FrmListarOrdemAnexos->OrdemUUID(), uuid);
+    EXPECT_EQ(FrmListarOrdemAnexos->OrdemStatus(), "EM_ANDAMENTO");
+    EXPECT_EQ(MainForm(), FrmListarOrdemAnexos) << "the attachments are the main form while shown";
+    ASSERT_TRUE(EsperarCarga(FrmListarOrdemAnexos->Lista()));
+    FrmListarOrdemAnexos->close();
+    ASSERT_TRUE(WaitUntil([] { return FrmListarOrdemAnexos.isNull(); }));
+    EXPECT_EQ(MainForm(), editor);
+    EXPECT_EQ(resultado, mrNone) << "the editor stays open";
 }
 
 TEST_F(FrmGerenciarOrdemTest, TheBackArrowClosesWithoutOk)
