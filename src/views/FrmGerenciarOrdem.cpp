@@ -16,6 +16,7 @@
 #include "views/BarraLista.h"
 #include "views/BotaoImagem.h"
 #include "views/EstiloLista.h"
+#include "views/FrmColetarAssinaturas.h"
 #include "views/FrmListarClientes.h"
 #include "views/FrmListarOrdemAnexos.h"
 #include "views/FrmListarOrdemItens.h"
@@ -522,6 +523,13 @@ void TFrmGerenciarOrdem::sbtn_AnexosClick()
 // Wired in once the signature screens exist (see the header).
 void TFrmGerenciarOrdem::ValidarAssinaturas()
 {
+    FrmColetarAssinaturas = new TFrmColetarAssinaturas;
+    FrmColetarAssinaturas->setOrdem_Uuid(FOrdem_Uuid);
+    FrmColetarAssinaturas->ShowModal([editor = QPointer<TFrmGerenciarOrdem>(this)](int ModalResult) {
+        FrmColetarAssinaturas = nullptr;
+        if (ModalResult == mrOk && editor)
+            editor->AssinaturasColetadas();
+    });
 }
 
 bool TFrmGerenciarOrdem::eventFilter(QObject* watched, QEvent* event)

@@ -57,7 +57,7 @@ public:
     //   the attachments list TFrmListarOrdemAnexos for this order and its status, the main form while
     //   shown.
     void sbtn_AnexosClick();
-    //   (to be wired) the signature overview TFrmColetarAssinaturas with Ordem_Uuid; when it closes
+    //   the signature overview TFrmColetarAssinaturas with Ordem_Uuid; when it closes
     //   with OK (both signatures present) its close procedure calls AssinaturasColetadas.
     void ValidarAssinaturas();
 

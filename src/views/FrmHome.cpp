@@ -8,7 +8,9 @@
 #include "ui/TvkImage.h"
 #include "ui/TvkRectangle.h"
 #include "views/FrmListarClientes.h"
+#include "views/FrmListarOrdens.h"
 #include "views/FrmListarProdutosServicos.h"
+#include "views/FrmSincronizacao.h"
 #include "views/HomeMenuEntry.h"
 #include "views/OpenScreen.h"
 #include "views/ShellResources.h"
@@ -199,8 +201,7 @@ void TFrmMain::FormShow()
 
 void TFrmMain::sbtn_OrdensServicoClick()
 {
-    // Opens the order list once that screen is part of the program; it is the main form while open:
-    // AbrirTela(FrmListarOrdens, *this, TPapelTela::Principal)
+    AbrirTela(FrmListarOrdens, *this, TPapelTela::Principal);
 }
 
 void TFrmMain::sbtn_ProdutosServicosClick()
@@ -215,7 +216,7 @@ void TFrmMain::SpeedButton_ClientesClick()
 
 void TFrmMain::speSincronizarClick()
 {
-    // Opens the synchronisation screen once it is part of the program: AbrirTela(frmSinc, *this)
+    AbrirTela(frmSinc, *this);
 }
 
 void TFrmMain::speLogoffClick()

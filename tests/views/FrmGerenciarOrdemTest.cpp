@@ -10,6 +10,7 @@
 #include "ui/TvkMemo.h"
 #include "views/BotaoImagem.h"
 #include "views/FrameCliente.h"
+#include "views/FrmColetarAssinaturas.h"
 #include "views/FrmGerenciarOrdem.h"
 #include "views/FrmListarClientes.h"
 #include "views/FrmListarOrdemAnexos.h"
@@ -191,6 +192,10 @@ TEST_F(FrmGerenciarOrdemTest, ConcludingWaitsForTheSignatures)
     const QString uuid = Ordem(QStringLiteral("EM_ANDAMENTO"));
     TFrmGerenciarOrdem* editor = Abrir(TFrmGerenciarOrdem::AcaoDetalhes, uuid);
     Clicar(editor, "sbtn_AcaoOrdemStatus");
+    ASSERT_NE(FrmColetarAssinaturas, nullptr) << "the signature overview opens for this order";
+    EXPECT_EQ(FrmColetarAssinaturas->Ordem_Uuid(), uuid);
+    FrmColetarAssinaturas->setModalResult(mrCancel);
+    EXPECT_EQ(FrmColetarAssinaturas, nullptr);
     QTest::qWait(20);
     EXPECT_TRUE(editor->isVisible()) << "without both signatures nothing changes";
     EXPECT_EQ(LinhaDaOrdem(uuid).asString(0, "status"), "EM_ANDAMENTO");

@@ -9,7 +9,9 @@
 #include "ui/TvkDrawer.h"
 #include "views/FrmHome.h"
 #include "views/FrmListarClientes.h"
+#include "views/FrmListarOrdens.h"
 #include "views/FrmListarProdutosServicos.h"
+#include "views/FrmSincronizacao.h"
 #include "views/HomeMenuEntry.h"
 #include "views/IncrementalList.h"
 
@@ -109,18 +111,47 @@ TEST_F(HomeTest, TheDrawerGreetsTheEmployeeAndListsTheEntries)
     EXPECT_FALSE(menu->IsShowed());
 }
 
-TEST_F(HomeTest, EntriesWhoseScreensAreNotThereYetDoNothing)
+template <class TTela>
+void ExpectLoginContext(const TTela* tela)
+{
+    EXPECT_EQ(tela->Empresa_id(), 1);
+    EXPECT_EQ(tela->Empresa_Nome(), QStringLiteral("Tarvik Demonstração"));
+    EXPECT_EQ(tela->Funcionario_uuid(), QStringLiteral("{4A1631D5-1A87-4C85-A5A9-E2D37BC27155}"));
+    EXPECT_EQ(tela->Funcionario_Nome(), QStringLiteral("Rafael Nogueira Campos"));
+    EXPECT_EQ(tela->Funcionario_Cargo(), QStringLiteral("Técnico de Campo"));
+}
+
+TEST_F(HomeWithDataTest, TheOrderListIsTheMainFormWhileOpenAndANewOneComesEachTime)
 {
     OpenHome();
     OpenMenu();
-    const QWidgetList before = QApplication::topLevelWidgets();
-    for (const char* button : {"sbtn_OrdensServico", "speSincronizar"}) {
-        SCOPED_TRACE(button);
-        QTest::mouseClick(MenuButton(button), Qt::LeftButton);
-        EXPECT_EQ(QApplication::topLevelWidgets(), before) << "no screen opened";
-        EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "nothing said";
-        EXPECT_EQ(MainForm(), FrmMain.data());
+    QPointer<TFrmListarOrdens> previous;
+    for (int opening = 0; opening < 2; ++opening) {
+        QTest::mouseClick(MenuButton("sbtn_OrdensServico"), Qt::LeftButton);
+        TFrmListarOrdens* list = FrmListarOrdens;
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(previous.isNull()) << "the previous list was freed; this one is new";
+        EXPECT_EQ(MainForm(), list);
+        ExpectLoginContext(list);
+        EXPECT_TRUE(EsperarCarga(list->Lista()));
+        previous = list;
+        list->setModalResult(mrCancel);
+        EXPECT_EQ(FrmListarOrdens, nullptr);
+        EXPECT_EQ(MainForm(), FrmMain.data()) << "the home screen is the main form again";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(HomeWithDataTest, TheSynchronisationEntryOpensItsScreenWithTheLoginContext)
+{
+    OpenHome();
+    OpenMenu();
+    QTest::mouseClick(MenuButton("speSincronizar"), Qt::LeftButton);
+    ASSERT_NE(frmSinc, nullptr);
+    ExpectLoginContext(frmSinc.data());
+    EXPECT_EQ(MainForm(), FrmMain.data());
+    frmSinc->setModalResult(mrCancel);
+    EXPECT_EQ(frmSinc, nullptr);
 }
 
 TEST_F(HomeWithDataTest, TheClientAndCatalogueEntriesOpenANewListWithTheLoginContextEachTime)
