@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -35,9 +36,17 @@ TFrameOrdem* Card(TFrmListarOrdens* lista, int i)
 }
 
 // Threads of this process, from the system's own list.
+// Threads of the process other than Qt's shared pool, which image scaling may wake up and which
+// keeps idle threads for a while.
 int Threads()
 {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    int n = 0;
+    for (const QString& t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile nome(QStringLiteral("/proc/self/task/%1/comm").arg(t));
+        if (nome.open(QIODevice::ReadOnly) && !nome.readAll().startsWith("Thread (pooled)"))
+            ++n;
+    }
+    return n;
 }
 
 } // namespace
