@@ -7,6 +7,7 @@
 #include "views/BotaoCartao.h"
 #include "views/BotaoImagem.h"
 #include "views/CardTags.h"
+#include "views/FundoCartao.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -41,12 +42,7 @@ TFrameAnexo::TFrameAnexo(QWidget* parent) : QWidget(parent)
     setFixedHeight(92);
     resize(320, 92);
 
-    auto* Rectangle1 = new TTvkRectangle(this, 0xFFF5F5F5);
-    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    Rectangle1->setCornerRadius(10);
-    auto* fundo = new QVBoxLayout(this);
-    fundo->setContentsMargins(0, 0, 0, 0);
-    fundo->addWidget(Rectangle1);
+    TTvkRectangle* Rectangle1 = NovoFundoCartao(this, QStringLiteral("Rectangle1"));
 
     auto* Layout1 = new QHBoxLayout(Rectangle1);
     Layout1->setObjectName(QStringLiteral("Layout1"));

@@ -2,8 +2,8 @@
 
 #include "ui/AppStyle.h"
 #include "ui/TvkButton.h"
-#include "ui/TvkRectangle.h"
 #include "views/CardTags.h"
+#include "views/FundoCartao.h"
 #include "views/Rotulos.h"
 
 #include <QHBoxLayout>
@@ -43,23 +43,7 @@ QLabel* Campo(QWidget* linha, const QString& Legenda, const QString& NomeValor, 
 TFrameCliente::TFrameCliente(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(231);
-    auto* fundo = new TTvkRectangle(this, 0xFFF5F5F5);
-    fundo->setObjectName(QStringLiteral("RectangleFundo"));
-    fundo->setStroke(0xFFFFFFFF);
-    fundo->setCornerRadius(10);
-    fundo->setHitTest(false);
-    auto* camada = new QVBoxLayout(this);
-    camada->setContentsMargins(0, 0, 0, 0);
-    camada->addWidget(fundo);
-
-    auto* conteudo = new QWidget(fundo);
-    conteudo->setObjectName(QStringLiteral("Layout1"));
-    auto* margem = new QVBoxLayout(fundo);
-    margem->setContentsMargins(10, 10, 10, 10);
-    margem->addWidget(conteudo);
-    auto* linhas = new QVBoxLayout(conteudo);
-    linhas->setContentsMargins(0, 0, 0, 0);
-    linhas->setSpacing(0);
+    const auto [conteudo, linhas] = NovoCorpoCartao(this, 0);
 
     QWidget* cnpj = Linha(QStringLiteral("lyt_Cnpj"), conteudo);
     lblCodigo = Campo(cnpj, QStringLiteral("Código: "), QStringLiteral("lblCodigo"), 0);

@@ -3,8 +3,8 @@
 #include "ui/AppStyle.h"
 #include "ui/FormatoNumero.h"
 #include "ui/TvkButton.h"
-#include "ui/TvkRectangle.h"
 #include "views/CardTags.h"
+#include "views/FundoCartao.h"
 #include "views/Rotulos.h"
 #include "views/TipoProdServ.h"
 
@@ -65,19 +65,7 @@ QAbstractButton* Botao(const QString& Nome, const QString& Texto, TButtonStyle E
 TFrameItensOrdem::TFrameItensOrdem(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(248);
-    auto* fundo = new TTvkRectangle(this, 0xFFF5F5F5);
-    fundo->setObjectName(QStringLiteral("RectangleFundo"));
-    fundo->setStroke(0xFFFFFFFF);
-    fundo->setCornerRadius(10);
-    fundo->setHitTest(false);
-    Coluna(this)->addWidget(fundo);
-
-    auto* conteudo = new QWidget(fundo);
-    conteudo->setObjectName(QStringLiteral("Layout1"));
-    QVBoxLayout* margem = Coluna(fundo);
-    margem->setContentsMargins(10, 10, 10, 10);
-    margem->addWidget(conteudo);
-    QVBoxLayout* blocos = Coluna(conteudo);
+    const auto [conteudo, blocos] = NovoCorpoCartao(this, 0);
 
     QWidget* tipo = Bloco(QStringLiteral("lyt_Tipo"), 27, conteudo);
     lblTipo = NovoRotulo(QString(), 18, 0xFFD6951A, tipo);

@@ -5,6 +5,7 @@
 #include "ui/TvkButton.h"
 #include "ui/TvkRectangle.h"
 #include "views/CardTags.h"
+#include "views/FundoCartao.h"
 #include "views/Rotulos.h"
 #include "views/StatusOrdem.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr QRgb kCorLegenda = 0xFF1A80D6;
 constexpr QRgb kCorValor = 0xFF07417A;
-constexpr QRgb kFundoCard = 0xFFF5F5F5; // white smoke
 
 QLabel* Legenda(const QString& texto, int tamanho)
 {
@@ -87,13 +87,8 @@ TFrameOrdem::TFrameOrdem(QWidget* parent) : QFrame(parent)
     setFixedHeight(kTamanho.height());
     setMinimumWidth(kTamanho.width());
 
-    auto* RectangleFundo = new TTvkRectangle(this, kFundoCard);
-    RectangleFundo->setObjectName(QStringLiteral("RectangleFundo"));
+    TTvkRectangle* RectangleFundo = NovoFundoCartao(this);
     RectangleFundo->setStroke(0xFFFFFFFF);
-    RectangleFundo->setCornerRadius(10);
-    auto* fundo = new QVBoxLayout(this);
-    fundo->setContentsMargins(0, 0, 0, 0);
-    fundo->addWidget(RectangleFundo);
 
     lblCliente = Valor(14, QStringLiteral("lblCliente"));
     lblData = Valor(14, QStringLiteral("lblData"));

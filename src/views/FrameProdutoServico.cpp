@@ -3,8 +3,8 @@
 #include "ui/AppStyle.h"
 #include "ui/FormatoNumero.h"
 #include "ui/TvkButton.h"
-#include "ui/TvkRectangle.h"
 #include "views/CardTags.h"
+#include "views/FundoCartao.h"
 #include "views/Rotulos.h"
 #include "views/TipoProdServ.h"
 
@@ -39,23 +39,7 @@ QVBoxLayout* Coluna(QWidget* bloco)
 TFrameProdutoServico::TFrameProdutoServico(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(211);
-    auto* fundo = new TTvkRectangle(this, 0xFFF5F5F5);
-    fundo->setObjectName(QStringLiteral("RectangleFundo"));
-    fundo->setStroke(0xFFFFFFFF);
-    fundo->setCornerRadius(10);
-    fundo->setHitTest(false);
-    auto* camada = new QVBoxLayout(this);
-    camada->setContentsMargins(0, 0, 0, 0);
-    camada->addWidget(fundo);
-
-    auto* conteudo = new QWidget(fundo);
-    conteudo->setObjectName(QStringLiteral("Layout1"));
-    auto* margem = new QVBoxLayout(fundo);
-    margem->setContentsMargins(10, 10, 10, 10);
-    margem->addWidget(conteudo);
-    auto* blocos = new QVBoxLayout(conteudo);
-    blocos->setContentsMargins(0, 0, 0, 0);
-    blocos->setSpacing(4);
+    const auto [conteudo, blocos] = NovoCorpoCartao(this, 4);
 
     QWidget* tipo = Bloco(QStringLiteral("lyt_Tipo"), 24, conteudo);
     QLabel* legendaTipo = NovoRotulo(QStringLiteral("Tipo"), 14, kCorLegenda, tipo);
