@@ -422,26 +422,8 @@ void TFrmGerenciarOrdem::SalvarOrdem()
         AlterarOrdem();
 }
 
-void TFrmGerenciarOrdem::InserirOrdem()
-{
-    FOrdem_Uuid.clear();
-    FOrdem_DispKey = TDispositivoController::GetDispositivoKey(Empresa_id());
-    FOrdem_id = 0;
-    TOrdemServico ordem;
-    ordem.ID = 0;
-    ordem.EmpresaID = Empresa_id();
-    ordem.Tecnico_Uuid = Funcionario_uuid();
-    ordem.Cliente_Uuid = FCliente_uuid;
-    ordem.Descricao = mm_descricao->toPlainText();
-    ordem.Status = FOrdem_Status;
-    ordem.Created_by = FOrdem_DispKey;
-    if (TOrdemServicoController::Salvar(ordem))
-        setModalResult(mrOk);
-    else
-        ShowMessageDialog(QStringLiteral("Erro ao inserir ordem!"), mtError, mbOK);
-}
-
-void TFrmGerenciarOrdem::AlterarOrdem()
+// The order as the screen holds it; a new one has neither id nor UUID yet.
+TOrdemServico TFrmGerenciarOrdem::OrdemDaTela() const
 {
     TOrdemServico ordem;
     ordem.ID = FOrdem_id;
@@ -452,7 +434,23 @@ void TFrmGerenciarOrdem::AlterarOrdem()
     ordem.Status = FOrdem_Status;
     ordem.Created_by = FOrdem_DispKey;
     ordem.os_uuid = FOrdem_Uuid;
-    if (TOrdemServicoController::Salvar(ordem))
+    return ordem;
+}
+
+void TFrmGerenciarOrdem::InserirOrdem()
+{
+    FOrdem_Uuid.clear();
+    FOrdem_DispKey = TDispositivoController::GetDispositivoKey(Empresa_id());
+    FOrdem_id = 0;
+    if (TOrdemServicoController::Salvar(OrdemDaTela()))
+        setModalResult(mrOk);
+    else
+        ShowMessageDialog(QStringLiteral("Erro ao inserir ordem!"), mtError, mbOK);
+}
+
+void TFrmGerenciarOrdem::AlterarOrdem()
+{
+    if (TOrdemServicoController::Salvar(OrdemDaTela()))
         setModalResult(mrOk);
     else
         ShowMessageDialog(QStringLiteral("Erro ao alterar ordem!"), mtError, mbOK);

@@ -11,6 +11,7 @@ class QWidget;
 class TBotaoImagem;
 class TTvkButton;
 class TTvkMemo;
+struct TOrdemServico;
 
 // The one screen through which an order is created, edited, viewed and moved through its statuses.
 // Acao 0 shows an order (start, conclude, cancel, items, attachments); 1 fills in a new order;
@@ -96,6 +97,7 @@ private:
     void AplicarStatus();
     bool ValidarCampos();
     void SalvarOrdem();
+    TOrdemServico OrdemDaTela() const;
     void InserirOrdem();
     void AlterarOrdem();
     void UpdateLoading(const QString& Msg, TMsgDlgType Kind);
