@@ -1,5 +1,6 @@
 #include "AnexosTestSupport.h"
 
+#include "PngTestSupport.h"
 #include "views/FrmGerenciarOrdemAnexo.h"
 
 #include <QBuffer>
@@ -83,11 +84,7 @@ QByteArray ImagemPng(int lado)
     p.setBrush(QColor(0xF5, 0xB7, 0x00));
     p.drawEllipse(QPoint(lado / 2, lado * 3 / 8), lado / 10, lado / 10);
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return bytes;
+    return EmPng(imagem);
 }
 
 QByteArray DocumentoPdf()

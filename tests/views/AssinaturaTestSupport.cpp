@@ -1,5 +1,6 @@
 #include "AssinaturaTestSupport.h"
 
+#include "PngTestSupport.h"
 #include "controllers/OrdemServicoController.h"
 #include "ui/FormRegistry.h"
 #include "ui/TvkImage.h"
@@ -7,7 +8,6 @@
 #include "views/FrmColetasAssinaturas.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -109,9 +109,5 @@ QByteArray AssinaturaPngValida()
     rubrica.cubicTo(230, 150, 280, 380, 320, 220);
     p.drawPath(rubrica);
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return bytes;
+    return EmPng(imagem);
 }

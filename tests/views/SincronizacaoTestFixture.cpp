@@ -1,6 +1,7 @@
 #include "SincronizacaoTestFixture.h"
 
 #include "../models/EmpresaTestSupport.h"
+#include "PngTestSupport.h"
 #include "app/Tdm.h"
 #include "controllers/ConfigLocalController.h"
 #include "controllers/DispositivoController.h"
@@ -13,7 +14,6 @@
 #include "ui/TvkButton.h"
 #include "views/FrmSincronizacao.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -35,11 +35,7 @@ QByteArray PngDeTeste(int seed)
     p.setPen(QPen(QColor(0xFF00008B), 3));
     p.drawLine(10, 10 + seed, 110, 50 - seed);
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return bytes;
+    return EmPng(imagem);
 }
 
 void SincronizacaoTelaTest::SetUp()
