@@ -62,16 +62,6 @@ protected:
         return razoes;
     }
 
-    static void Buscar(TFrmListarClientes* tela, int Tipo, const QString& Texto)
-    {
-        tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca"))->setCurrentIndex(Tipo);
-        auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs"));
-        edit->clear();
-        QTest::keyClicks(edit, Texto);
-        Tocar(tela->findChild<QWidget*>(QStringLiteral("SpeedButton_BuscaOS")));
-        EXPECT_TRUE(EsperarCarga(tela->Lista()));
-    }
-
     struct Escolha {
         int id = 0;
         QString nome;
@@ -162,7 +152,7 @@ TEST_F(FrmListarClientesTest, SearchesByCodeNameOrTaxNumberAndTakesOddTextLitera
     auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs"));
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.digitado.toStdString());
-        Buscar(tela, caso.tipo, caso.digitado);
+        Buscar(tela, tela->Lista(), caso.tipo, caso.digitado);
         EXPECT_EQ(edit->text(), caso.digitado.toUpper()) << "typed letters turn to upper case";
         EXPECT_EQ(Razoes(tela), caso.razoes);
         EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
@@ -176,7 +166,7 @@ TEST_F(FrmListarClientesTest, NextPagesKeepTheSearchThatStartedTheList)
         GravarCliente({codigo, QStringLiteral("Oficina Mecânica %1").arg(codigo), QStringLiteral("Oficina"),
                        QStringLiteral("78.901.234/0001-%1").arg(codigo)});
     TFrmListarClientes* tela = Abrir();
-    Buscar(tela, 1, QStringLiteral("oficina"));
+    Buscar(tela, tela->Lista(), 1, QStringLiteral("oficina"));
     EXPECT_EQ(Razoes(tela).size(), 5);
 
     // Typed but not searched: the pages that follow still belong to "OFICINA".

@@ -71,16 +71,6 @@ protected:
         return descricoes;
     }
 
-    static void Buscar(TFrmListarProdutosServicos* tela, int Tipo, const QString& Texto)
-    {
-        tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca"))->setCurrentIndex(Tipo);
-        auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs"));
-        edit->clear();
-        QTest::keyClicks(edit, Texto);
-        Tocar(tela->findChild<QWidget*>(QStringLiteral("SpeedButton_BuscaOS")));
-        EXPECT_TRUE(EsperarCarga(tela->Lista()));
-    }
-
     int resultado = -1;
     QString uuid;
     QString tipo;
@@ -144,7 +134,7 @@ TEST_F(FrmListarProdutosServicosTest, FiltersByKindAndDescription)
     TFrmListarProdutosServicos* tela = Abrir();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(caso.tipo).arg(caso.digitado).toStdString());
-        Buscar(tela, caso.tipo, caso.digitado);
+        Buscar(tela, tela->Lista(), caso.tipo, caso.digitado);
         EXPECT_EQ(TodasAsDescricoes(tela), caso.descricoes);
         EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
     }

@@ -2,6 +2,8 @@
 
 #include "views/IncrementalList.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -87,4 +89,14 @@ void Tocar(QWidget* controle)
 {
     ASSERT_TRUE(controle);
     QTest::mouseClick(controle, Qt::LeftButton, Qt::NoModifier, controle->rect().center());
+}
+
+void Buscar(QWidget* tela, TIncrementalList* lista, int Tipo, const QString& Texto)
+{
+    tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca"))->setCurrentIndex(Tipo);
+    auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs"));
+    edit->clear();
+    QTest::keyClicks(edit, Texto);
+    Tocar(tela->findChild<QWidget*>(QStringLiteral("SpeedButton_BuscaOS")));
+    EXPECT_TRUE(EsperarCarga(lista));
 }

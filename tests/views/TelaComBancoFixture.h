@@ -56,6 +56,10 @@ QList<TCard*> CardsDe(TCardScrollBox* scrollBox);
 // A real press and release on the control.
 void Tocar(QWidget* controle);
 
+// On a register list: chooses the kind of search, types the text into the search box as a user
+// does, taps search and waits for the load it starts.
+void Buscar(QWidget* tela, TIncrementalList* lista, int Tipo, const QString& Texto);
+
 template <typename TCard>
 QList<TCard*> CardsDe(TCardScrollBox* scrollBox)
 {
