@@ -22,21 +22,6 @@
 
 namespace {
 
-// The home screen as the login leaves it: filled with the login context, main form, on screen.
-TFrmMain* OpenHome()
-{
-    FrmMain = new TFrmMain;
-    FrmMain->setEmpresa_id(1);
-    FrmMain->setEmpresa_Nome(QStringLiteral("Tarvik Demonstração"));
-    FrmMain->setFuncionario_uuid(QStringLiteral("{4A1631D5-1A87-4C85-A5A9-E2D37BC27155}"));
-    FrmMain->setFuncionario_Nome(QStringLiteral("Rafael Nogueira Campos"));
-    FrmMain->setFuncionario_Cargo(QStringLiteral("Técnico de Campo"));
-    SetMainForm(FrmMain);
-    FrmMain->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(FrmMain));
-    return FrmMain;
-}
-
 QAbstractButton* MenuButton(const char* name)
 {
     auto* button = FrmMain->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -60,7 +45,7 @@ using HomeWithDataTest = TelaComBancoTest;
 TEST_F(HomeTest, TheDrawerGreetsTheEmployeeAndListsTheEntries)
 {
     qputenv("TARVIK_ANIMATION_SCALE", "0.2");
-    OpenHome();
+    EXPECT_TRUE(OpenHome());
     EXPECT_EQ(FrmMain->size(), QSize(360, 570));
     EXPECT_EQ(FrmMain->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Tarvik"));
     EXPECT_EQ(FrmMain->findChild<QLabel*>(QStringLiteral("Label3"))->text(),
@@ -123,7 +108,7 @@ void ExpectLoginContext(const TTela* tela)
 
 TEST_F(HomeWithDataTest, TheOrderListIsTheMainFormWhileOpenAndANewOneComesEachTime)
 {
-    OpenHome();
+    EXPECT_TRUE(OpenHome());
     OpenMenu();
     QPointer<TFrmListarOrdens> previous;
     for (int opening = 0; opening < 2; ++opening) {
@@ -144,7 +129,7 @@ TEST_F(HomeWithDataTest, TheOrderListIsTheMainFormWhileOpenAndANewOneComesEachTi
 
 TEST_F(HomeWithDataTest, TheSynchronisationEntryOpensItsScreenWithTheLoginContext)
 {
-    OpenHome();
+    EXPECT_TRUE(OpenHome());
     OpenMenu();
     QTest::mouseClick(MenuButton("speSincronizar"), Qt::LeftButton);
     ASSERT_NE(frmSinc, nullptr);
@@ -164,7 +149,7 @@ TEST_F(HomeWithDataTest, TheClientAndCatalogueEntriesOpenANewListWithTheLoginCon
         {"SpeedButton_Clientes", [] { return FrmListarClientes.data(); }},
         {"sbtn_ProdutosServicos", [] { return FrmListarProdutosServicos.data(); }},
     };
-    OpenHome();
+    EXPECT_TRUE(OpenHome());
     OpenMenu();
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.button);
@@ -195,7 +180,7 @@ TEST_F(HomeWithDataTest, TheClientAndCatalogueEntriesOpenANewListWithTheLoginCon
 
 TEST_F(HomeTest, SairEndsTheApplicationAtOnce)
 {
-    OpenHome();
+    EXPECT_TRUE(OpenHome());
     OpenMenu();
     EXPECT_TRUE(RunsUntilQuit([] { QTest::mouseClick(MenuButton("speLogoff"), Qt::LeftButton); }));
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "no confirmation";

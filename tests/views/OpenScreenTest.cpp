@@ -1,6 +1,7 @@
 // Opening a screen of the login context from the home screen: created into its global reference, given
 // the five login properties, main form while open when asked, reference emptied when it closes.
 #include "../ui/GuiTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "ui/FormRegistry.h"
 #include "ui/ModalResult.h"
@@ -27,15 +28,7 @@ using OpenScreenTest = GuiTest;
 
 TEST_F(OpenScreenTest, EachOpeningCreatesTheScreenWithTheContextAndEachCloseClearsItsReference)
 {
-    FrmMain = new TFrmMain;
-    FrmMain->setEmpresa_id(1);
-    FrmMain->setEmpresa_Nome(QStringLiteral("Tarvik Demonstração"));
-    FrmMain->setFuncionario_uuid(QStringLiteral("{4A1631D5-1A87-4C85-A5A9-E2D37BC27155}"));
-    FrmMain->setFuncionario_Nome(QStringLiteral("Rafael Nogueira Campos"));
-    FrmMain->setFuncionario_Cargo(QStringLiteral("Técnico de Campo"));
-    SetMainForm(FrmMain);
-    FrmMain->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FrmMain));
+    ASSERT_TRUE(OpenHome());
 
     TTelaDeContexto::criadas = 0;
     for (const TPapelTela papel : {TPapelTela::Principal, TPapelTela::Principal, TPapelTela::Comum}) {

@@ -3,11 +3,14 @@
 #include "../ui/GuiTestSupport.h"
 #include "app/Tdm.h"
 #include "ui/Dialogs.h"
+#include "ui/FormRegistry.h"
 #include "ui/Loading.h"
+#include "views/FrmHome.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -100,4 +103,17 @@ void FreeDataModule()
     WaitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
     delete dm;
     dm = nullptr;
+}
+
+TFrmMain* OpenHome()
+{
+    FrmMain = new TFrmMain;
+    FrmMain->setEmpresa_id(1);
+    FrmMain->setEmpresa_Nome(QStringLiteral("Tarvik Demonstração"));
+    FrmMain->setFuncionario_uuid(QStringLiteral("{4A1631D5-1A87-4C85-A5A9-E2D37BC27155}"));
+    FrmMain->setFuncionario_Nome(QStringLiteral("Rafael Nogueira Campos"));
+    FrmMain->setFuncionario_Cargo(QStringLiteral("Técnico de Campo"));
+    SetMainForm(FrmMain);
+    FrmMain->show();
+    return QTest::qWaitForWindowExposed(FrmMain) ? FrmMain.data() : nullptr;
 }

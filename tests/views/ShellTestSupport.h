@@ -64,3 +64,8 @@ bool RunsUntilQuit(const std::function<void()>& Action);
 void CreateDataModule();
 // Waits for background tasks of the pool and frees the data module.
 void FreeDataModule();
+
+class TFrmMain;
+// The home screen as the login leaves it: filled with the login context, main form, on screen.
+// Null when it never came on screen.
+TFrmMain* OpenHome();
