@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr QRgb kCorLegenda = 0xFF1A80D6;
-constexpr QRgb kCorValor = 0xFF07417A;
 constexpr int kAlturaLinha = 25;
 
 // A row of the card: caption and value side by side, the value taking the rest of the width.

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr QRgb kCorLegenda = 0xFF1A80D6;
-constexpr QRgb kCorValor = 0xFF07417A;
 constexpr QRgb kCorLinha = 0xFF569CE1;
 
 QWidget* Bloco(const QString& Nome, int Altura, QWidget* parent)

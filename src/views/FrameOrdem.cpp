@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr QRgb kCorLegenda = 0xFF1A80D6;
-constexpr QRgb kCorValor = 0xFF07417A;
-
 QLabel* Legenda(const QString& texto, int tamanho)
 {
     return NovoRotulo(texto, tamanho, kCorLegenda, nullptr);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr QRgb kCorLegenda = 0xFF1A80D6;
-constexpr QRgb kCorValor = 0xFF07417A;
 constexpr QRgb kCorSeparador = 0xFFCACACA;
 
 QWidget* Bloco(const QString& Nome, int Altura, QWidget* parent)

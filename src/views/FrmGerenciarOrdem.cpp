@@ -34,8 +34,6 @@ QPointer<TFrmGerenciarOrdem> FrmGerenciarOrdem;
 
 namespace {
 
-constexpr QRgb kCorLegenda = 0xFF1A80D6;
-constexpr QRgb kCorValor = 0xFF07417A;
 constexpr QRgb kTextoConcluida = 0xFF808080;
 constexpr QRgb kTextoCancelada = 0xFFFF0000;
 constexpr int kAlturaFerramentas = 375;

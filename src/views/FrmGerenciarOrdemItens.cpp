@@ -24,8 +24,6 @@ QPointer<TFrmGerenciarOrdemItens> FrmGerenciarOrdemItens;
 
 namespace {
 
-constexpr QRgb kCorLegenda = 0xFF1A80D6;
-constexpr QRgb kCorValor = 0xFF07417A;
 constexpr QRgb kCorValorDestaque = 0xFF077A1F;
 const QString kPromptProduto = QStringLiteral("pesquise pelo Produto/Serviço");
 
