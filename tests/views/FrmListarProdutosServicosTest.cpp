@@ -21,16 +21,7 @@ protected:
     void SetUp() override
     {
         TelaComBancoTest::SetUp();
-        GravarProduto(QStringLiteral("{PS-01}"), QStringLiteral("produto"),
-                      QStringLiteral("Compressor rotativo 12.000 BTUs"), 1290);
-        GravarProduto(QStringLiteral("{PS-02}"), QStringLiteral("produto"), QStringLiteral("Filtro secador 1/4\""),
-                      38.9);
-        GravarProduto(QStringLiteral("{PS-03}"), QStringLiteral("produto"),
-                      QStringLiteral("Gás refrigerante R-410A (kg)"), 89.5);
-        GravarProduto(QStringLiteral("{PS-04}"), QStringLiteral("servico"),
-                      QStringLiteral("Instalação de split 12.000 BTUs"), 450);
-        GravarProduto(QStringLiteral("{PS-05}"), QStringLiteral("servico"),
-                      QStringLiteral("Limpeza e higienização de ar-condicionado"), 180);
+        GravarCatalogo();
         GravarProduto(QStringLiteral("{PS-06}"), QStringLiteral("servico"),
                       QStringLiteral("Visita técnica 100% garantida"), 90);
         GravarProduto(QStringLiteral("{PS-07}"), QStringLiteral("produto"),

@@ -55,6 +55,19 @@ void TelaComBancoTest::GravarProduto(const QString& Uuid, const QString& Tipo, c
                       {QStringLiteral("ativo"), Ativo}});
 }
 
+void TelaComBancoTest::GravarCatalogo()
+{
+    GravarProduto(QStringLiteral("{PS-01}"), QStringLiteral("produto"),
+                  QStringLiteral("Compressor rotativo 12.000 BTUs"), 1290);
+    GravarProduto(QStringLiteral("{PS-02}"), QStringLiteral("produto"), QStringLiteral("Filtro secador 1/4\""), 38.9);
+    GravarProduto(QStringLiteral("{PS-03}"), QStringLiteral("produto"), QStringLiteral("Gás refrigerante R-410A (kg)"),
+                  89.5);
+    GravarProduto(QStringLiteral("{PS-04}"), QStringLiteral("servico"),
+                  QStringLiteral("Instalação de split 12.000 BTUs"), 450);
+    GravarProduto(QStringLiteral("{PS-05}"), QStringLiteral("servico"),
+                  QStringLiteral("Limpeza e higienização de ar-condicionado"), 180);
+}
+
 void TelaComBancoTest::GravarOrdem(const QString& Uuid, const QString& Status)
 {
     dm->conexao.exec(

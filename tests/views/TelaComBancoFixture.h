@@ -32,6 +32,8 @@ protected:
     // ativo as the download writes it: "True" or "False" (anything else is stored as given).
     void GravarProduto(const QString& Uuid, const QString& Tipo, const QString& Descricao, double Valor,
                        const QVariant& Ativo = QStringLiteral("True"));
+    // Five active entries, {PS-01} to {PS-05}: three products, then two services.
+    void GravarCatalogo();
 
     void GravarOrdem(const QString& Uuid, const QString& Status = QStringLiteral("ABERTA"));
 
