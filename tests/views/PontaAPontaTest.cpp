@@ -81,11 +81,15 @@ QWidget* Controle(QWidget* tela, const char* nome)
     return Controle<QWidget>(tela, nome);
 }
 
-// Waits until the screen behind the reference is up.
+// Waits until the screen behind the reference is up and laid out, as the user gets to see it.
 template <class T>
 T* Aberta(const QPointer<T>& tela)
 {
     EXPECT_TRUE(WaitUntil([&tela] { return tela && tela->isVisible(); }));
+    if (!tela)
+        return nullptr;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(tela));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return tela;
 }
 
@@ -292,7 +296,7 @@ protected:
         ASSERT_TRUE(EsperarCarga(itens->Lista()));
     }
 
-    // Presses the status button of the order's details; the editor closes with OK and the list reloads.
+    // Presses the status button of the order's details, whose caption names the next step.
     static void AvancarStatus(TFrmGerenciarOrdem* editor, const QString& textoEsperado)
     {
         EXPECT_EQ(editor->sbtn_AcaoOrdemStatus->text(), textoEsperado);
@@ -422,11 +426,13 @@ TEST_F(PontaAPontaTest, AnOrderMadeOnOneDeviceReachesTheServerWholeComesBackChan
     }
     EXPECT_EQ(NoServidor(QStringLiteral("SELECT status FROM ordem_servico WHERE ordem_uuid = :u"), porUuid),
               QStringLiteral("CONCLUIDA"));
+    QStringList datas;
     for (const char* coluna : {"data_inicio", "data_concluida"}) {
         const QString c = QString::fromLatin1(coluna);
         const QString local =
             NoDispositivo(QStringLiteral("SELECT %1 FROM ordem_servico WHERE ordem_uuid = :u").arg(c), porUuid)
                 .toString();
+        datas << local;
         EXPECT_EQ(local.size(), 19) << coluna << " stamped on the device";
         EXPECT_EQ(NoServidor(QStringLiteral("SELECT DATE_FORMAT(%1, '%Y-%m-%d %H:%i:%s') FROM ordem_servico WHERE "
                                             "ordem_uuid = :u")
@@ -436,6 +442,8 @@ TEST_F(PontaAPontaTest, AnOrderMadeOnOneDeviceReachesTheServerWholeComesBackChan
                   local)
             << coluna;
     }
+    ASSERT_EQ(datas.size(), 2);
+    EXPECT_LE(datas[0], datas[1]) << "started before it was concluded";
     for (const char* coluna : {"assinatura_Tec", "assinatura_Cli"}) {
         const QString c = QString::fromLatin1(coluna);
         const QByteArray local =
