@@ -2,6 +2,8 @@
 
 #include "views/IncrementalList.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -87,4 +89,14 @@ void Tocar(QWidget* controle)
 {
     ASSERT_TRUE(controle);
     QTest::mouseClick(controle, Qt::LeftButton, Qt::NoModifier, controle->rect().center());
+}
+
+void Digitar(QWidget* Campo, const QString& Texto)
+{
+    for (const QChar c : Texto) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(Campo, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(Campo, &release);
+    }
 }

@@ -56,6 +56,9 @@ QList<TCard*> CardsDe(TCardScrollBox* scrollBox);
 // A real press and release on the control.
 void Tocar(QWidget* controle);
 
+// Types the text key by key, accents included.
+void Digitar(QWidget* Campo, const QString& Texto);
+
 template <typename TCard>
 QList<TCard*> CardsDe(TCardScrollBox* scrollBox)
 {
