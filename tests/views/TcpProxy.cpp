@@ -4,6 +4,21 @@
 
 #include <memory>
 
+namespace {
+// Client commands of the MySQL protocol that run a statement.
+constexpr quint8 kComQuery = 0x03;
+constexpr quint8 kComStmtExecute = 0x17;
+constexpr int kCabecalho = 4;
+} // namespace
+
+// Follows the packets the client sends: 3 bytes of length, 1 of sequence, then the payload, whose
+// first byte is the command when the sequence is 0.
+struct TcpProxy::TLeitorPacotes {
+    QByteArray cabecalho;
+    qint64 restante = 0;
+    bool esperandoComando = false;
+};
+
 TcpProxy::TcpProxy(quint16 portaDestino) : m_destino(portaDestino)
 {
     connect(&m_servidor, &QTcpServer::newConnection, this, &TcpProxy::Aceitar);
@@ -14,8 +29,43 @@ TcpProxy::TcpProxy(quint16 portaDestino) : m_destino(portaDestino)
 void TcpProxy::Reabrir()
 {
     m_trecho.clear();
+    m_comandoAlvo = 0;
+    m_comandos = 0;
     m_cortado = false;
     m_servidor.listen(QHostAddress::LocalHost, m_porta);
+}
+
+qsizetype TcpProxy::ContarComandos(TLeitorPacotes& leitor, const QByteArray& dados, bool& cortarNaResposta)
+{
+    qsizetype pos = 0;
+    while (pos < dados.size()) {
+        if (leitor.esperandoComando) {
+            leitor.esperandoComando = false;
+            const auto comando = quint8(dados.at(pos));
+            if (comando == kComQuery || comando == kComStmtExecute) {
+                ++m_comandos;
+                if (m_comandos == m_comandoAlvo) {
+                    if (m_momento == TMomento::AntesDoServidor)
+                        return qMax<qsizetype>(0, pos - kCabecalho);
+                    cortarNaResposta = true;
+                }
+            }
+        }
+        if (leitor.restante > 0) {
+            const qint64 n = qMin<qint64>(leitor.restante, dados.size() - pos);
+            leitor.restante -= n;
+            pos += n;
+            continue;
+        }
+        leitor.cabecalho.append(dados.at(pos++));
+        if (leitor.cabecalho.size() == kCabecalho) {
+            const auto b = [&](int i) { return qint64(quint8(leitor.cabecalho.at(i))); };
+            leitor.restante = b(0) | (b(1) << 8) | (b(2) << 16);
+            leitor.esperandoComando = b(3) == 0 && leitor.restante > 0;
+            leitor.cabecalho.clear();
+        }
+    }
+    return -1;
 }
 
 void TcpProxy::Aceitar()
@@ -25,7 +75,9 @@ void TcpProxy::Aceitar()
         auto* servidor = new QTcpSocket(this);
         // The text looked for may arrive split between two reads.
         auto janela = std::make_shared<QByteArray>();
-        connect(cliente, &QTcpSocket::readyRead, this, [this, cliente, servidor, janela] {
+        auto leitor = std::make_shared<TLeitorPacotes>();
+        auto cortarNaResposta = std::make_shared<bool>(false);
+        connect(cliente, &QTcpSocket::readyRead, this, [this, cliente, servidor, janela, leitor, cortarNaResposta] {
             const QByteArray dados = cliente->readAll();
             janela->append(dados);
             if (!m_trecho.isEmpty() && janela->contains(m_trecho)) {
@@ -33,9 +85,23 @@ void TcpProxy::Aceitar()
                 return;
             }
             *janela = janela->right(qMax<qsizetype>(m_trecho.size(), 1));
+            const qsizetype permitido = ContarComandos(*leitor, dados, *cortarNaResposta);
+            if (permitido >= 0) {
+                servidor->write(dados.left(permitido));
+                servidor->flush();
+                Cortar();
+                return;
+            }
             servidor->write(dados);
         });
-        connect(servidor, &QTcpSocket::readyRead, this, [cliente, servidor] { cliente->write(servidor->readAll()); });
+        connect(servidor, &QTcpSocket::readyRead, this, [this, cliente, servidor, cortarNaResposta] {
+            // The server ran the statement; its answer is lost with the connection.
+            if (*cortarNaResposta) {
+                Cortar();
+                return;
+            }
+            cliente->write(servidor->readAll());
+        });
         connect(cliente, &QTcpSocket::disconnected, servidor, &QTcpSocket::disconnectFromHost);
         connect(servidor, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
         connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);

@@ -5,27 +5,46 @@
 #include <QTcpServer>
 
 // A TCP relay between the application and the test's MariaDB server, run by the test's own event
-// loop. It can "stop the server" in the middle of a conversation: the first time the application
-// sends a given text (a statement), every connection is cut before the text goes on, and nothing
-// listens any more until Reabrir.
+// loop. It can "stop the server" in the middle of a conversation, every connection cut and nothing
+// listening any more until Reabrir:
+// - the first time the application sends a given text (a statement), before the text goes on;
+// - at the n-th statement the application runs (text queries and prepared-statement executions,
+//   counted over every connection), either before it reaches the server or after the server ran
+//   it but before its answer gets back.
 class TcpProxy : public QObject {
     Q_OBJECT
 public:
+    enum class TMomento { AntesDoServidor, AntesDaResposta };
+
     explicit TcpProxy(quint16 portaDestino);
 
     quint16 porta() const { return m_porta; }
     void CortarAoVer(const QByteArray& trecho) { m_trecho = trecho; }
+    void CortarNoComando(int n, TMomento momento)
+    {
+        m_comandoAlvo = n;
+        m_momento = momento;
+    }
     bool cortado() const { return m_cortado; }
+    // Statements relayed since the proxy was made or reopened.
+    int comandos() const { return m_comandos; }
     // Listens again on the same port, relaying everything.
     void Reabrir();
 
 private:
+    struct TLeitorPacotes;
+
     void Aceitar();
     void Cortar();
+    // How many bytes of the client's data may go on before the cut; -1 when all of it may.
+    qsizetype ContarComandos(TLeitorPacotes& leitor, const QByteArray& dados, bool& cortarNaResposta);
 
     QTcpServer m_servidor;
     quint16 m_destino;
     quint16 m_porta = 0;
     QByteArray m_trecho;
+    int m_comandoAlvo = 0;
+    TMomento m_momento = TMomento::AntesDoServidor;
+    int m_comandos = 0;
     bool m_cortado = false;
 };
