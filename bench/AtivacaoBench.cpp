@@ -52,7 +52,7 @@ void Executar()
     if (!ativada || r.Linhas != kFuncionarios)
         throw std::runtime_error("the activation did not copy every employee");
     r.Bytes = atividade.BytesEnviados;
-    r.Nota = QStringLiteral("MB recebidos do servidor; ") + atividade.Descricao();
+    r.Nota = QStringLiteral("linhas e MB recebidos pelo dispositivo; ") + atividade.Descricao();
     ImprimirResultado(r);
 }
 

@@ -38,7 +38,7 @@ TAtividadeServidor TAtividadeServidor::operator-(const TAtividadeServidor& Antes
 
 QString TAtividadeServidor::Descricao() const
 {
-    return QStringLiteral("servidor: %1 linhas gravadas, %2 MB recebidos, %3 MB enviados")
+    return QStringLiteral("servidor: %1 linhas gravadas, recebeu %2 MB, enviou %3 MB")
         .arg(LinhasGravadas)
         .arg(Megabytes(BytesRecebidos), Megabytes(BytesEnviados));
 }

@@ -25,7 +25,7 @@ struct TAtividadeServidor {
 
     static TAtividadeServidor Ler(TMySqlConnection& Conexao);
     TAtividadeServidor operator-(const TAtividadeServidor& Antes) const;
-    // "N linhas gravadas, X MB recebidos, Y MB enviados pelo servidor"
+    // "servidor: N linhas gravadas, recebeu X MB, enviou Y MB"
     QString Descricao() const;
 };
 

@@ -44,6 +44,11 @@ public:
     QByteArray Url() const { return "http://127.0.0.1:" + QByteArray::number(serverPort()) + "/"; }
 };
 
+QString Milissegundos(qint64 ns)
+{
+    return QStringLiteral("%1 ms").arg(double(ns) / 1e6, 0, 'f', 0);
+}
+
 bool LoginNaTela()
 {
     return frmLogin && frmLogin->isVisible() && !FrmSplash;
@@ -73,11 +78,11 @@ int main(int argc, char** argv)
 
     qint64 ateSplash = 0;
     qint64 ateLogin = -1;
-    // When each status of the start-up task reached the screen, in ms since main.
-    QStringList etapas;
+    // When each status of the start-up task reached the screen, in ns since main.
+    QList<QPair<QString, qint64>> etapas;
     FrmSplash = new TFrmSplash;
     QObject::connect(FrmSplash, &TFrmSplash::StatusMostrado, &app, [&](const QString& status) {
-        etapas << QStringLiteral("\"%1\" %2 ms").arg(status).arg(relogio.elapsed());
+        etapas.append({status, relogio.nsecsElapsed()});
     });
     FrmSplash->show();
     ateSplash = relogio.nsecsElapsed();
@@ -107,9 +112,13 @@ int main(int argc, char** argv)
                              : QStringLiteral("início até o login (sem internet)");
         r.Segundos = double(ateLogin) / 1e9;
         r.PicoKB = PicoMemoriaKB();
-        r.Nota = QStringLiteral("desde main(), banco local criado do zero; tela inicial %1 ms, ")
-                     .arg(double(ateSplash) / 1e6, 0, 'f', 0) +
-                 etapas.join(QStringLiteral(", "));
+        r.Nota = QStringLiteral("desde main(), banco local criado do zero; tela inicial visível %1")
+                     .arg(Milissegundos(ateSplash));
+        // Each status lasts until the next one; the last until the login screen is up.
+        etapas.append({QString(), ateLogin});
+        for (int i = 0; i + 1 < etapas.size(); ++i)
+            r.Nota += QStringLiteral(", \"%1\" %2")
+                          .arg(etapas.at(i).first, Milissegundos(etapas.at(i + 1).second - etapas.at(i).second));
         ImprimirResultado(r);
     }
 

@@ -28,32 +28,38 @@ std::unique_ptr<TMySqlConnection> servidor;
 // One second more than the margin the run keeps before each group's mark.
 constexpr unsigned long kMargemMarca = 61;
 
-// A run of every group, as the synchronisation screen starts it; the failures it reported, if any.
-// How long each step took goes to the progress output: the steps are the texts ending in "...".
-QStringList Sincronizar()
+// What one run reported: its failures, if any, and how long each step took (the steps are the
+// progress texts ending in "...").
+struct TExecucao {
+    QStringList Falhas;
+    QList<QPair<QString, qint64>> PassosMs;
+};
+
+// A run of every group, as the synchronisation screen starts it.
+TExecucao Sincronizar()
 {
-    QStringList falhas;
-    QList<QPair<QString, qint64>> passos;
+    TExecucao e;
+    QList<QPair<QString, qint64>> inicios;
     QElapsedTimer relogio;
     relogio.start();
     TThreadSincronizacao execucao(kEmpresaDemo, kTecnicoDemo, TGruposSincronizacao{},
                                   [&](const QString& Msg, TMsgDlgType Kind) {
                                       if (Kind != mtInformation)
-                                          falhas << Msg;
+                                          e.Falhas << Msg;
                                       else if (Msg.endsWith(QLatin1String("...")))
-                                          passos.append({Msg, relogio.elapsed()});
+                                          inicios.append({Msg, relogio.elapsed()});
                                   },
                                   {});
     execucao.start();
     execucao.wait();
     if (execucao.TerminouComErro())
-        falhas << execucao.ErroFatal();
-    passos.append({QString(), relogio.elapsed()});
-    for (int i = 0; i + 1 < passos.size(); ++i)
-        Progresso(QStringLiteral("  %1 ms  %2")
-                      .arg(passos.at(i + 1).second - passos.at(i).second, 6)
-                      .arg(passos.at(i).first));
-    return falhas;
+        e.Falhas << execucao.ErroFatal();
+    inicios.append({QString(), relogio.elapsed()});
+    for (int i = 0; i + 1 < inicios.size(); ++i) {
+        e.PassosMs.append({inicios.at(i).first, inicios.at(i + 1).second - inicios.at(i).second});
+        Progresso(QStringLiteral("%1 ms  %2").arg(e.PassosMs.last().second, 6).arg(e.PassosMs.last().first));
+    }
+    return e;
 }
 
 void Exigir(bool condicao, const QString& falha)
@@ -126,13 +132,19 @@ TResultado MedirExecucao(const QString& Id, const QString& Nome)
 {
     const TAtividadeServidor antes = TAtividadeServidor::Ler(*servidor);
     const TMedicao medicao;
-    const QStringList falhas = Sincronizar();
+    const TExecucao execucao = Sincronizar();
     TResultado r = medicao.Encerrar(Id, Nome);
     const TAtividadeServidor atividade = TAtividadeServidor::Ler(*servidor) - antes;
-    Exigir(falhas.isEmpty(), QStringLiteral("the run reported: ") + falhas.join(QStringLiteral(" | ")));
+    Exigir(execucao.Falhas.isEmpty(),
+           QStringLiteral("the run reported: ") + execucao.Falhas.join(QStringLiteral(" | ")));
     r.Linhas = atividade.LinhasGravadas;
     r.Bytes = atividade.BytesRecebidos;
     r.Nota = atividade.Descricao();
+    // Where the time went: the steps that took a tenth of the run or more.
+    for (const auto& [passo, ms] : execucao.PassosMs) {
+        if (ms * 10 >= qint64(r.Segundos * 1000))
+            r.Nota += QStringLiteral("; \"%1\" %2 s").arg(passo).arg(double(ms) / 1000, 0, 'f', 1);
+    }
     return r;
 }
 
@@ -143,8 +155,9 @@ void Executar()
 
     // A device in use: bound to the company, its catalogue, clients and the technician's orders received.
     Exigir(TStartupController::AtivarEmpresaComCNPJ(kCnpjDemo, ZeroDateTime()), QStringLiteral("activation failed"));
-    const QStringList falhas = Sincronizar();
-    Exigir(falhas.isEmpty(), QStringLiteral("the first download failed: ") + falhas.join(QStringLiteral(" | ")));
+    const TExecucao inicial = Sincronizar();
+    Exigir(inicial.Falhas.isEmpty(),
+           QStringLiteral("the first download failed: ") + inicial.Falhas.join(QStringLiteral(" | ")));
 
     {
         const TMedicao medicao;

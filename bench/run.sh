@@ -72,7 +72,7 @@ function largura(s,   t) { t = s; gsub(/[\200-\277]/, "", t); return length(t) }
 function tempo(s) { return s < 1 ? sprintf("%.1f ms", s * 1000) : sprintf("%.2f s", s) }
 function celula(r, c, v) { cel[r, c] = v; if (largura(v) > w[c]) w[c] = largura(v) }
 $1 == "RESULT" { n++; id[n] = $2; nome[n] = $3; linhas[n] = $4; bytes[n] = $5; seg[n] = $6; pico[n] = $7;
-                 ref[n] = $8; nota[n] = $9; segDe[$2] = $6 }
+                 ref[n] = $8; nota[n] = $9; segDe[$2] = $6; if ($8 != "") citado[$8] = 1 }
 END {
   split("benchmark|linhas|MB|tempo|linhas/s|MB/s|razão|pico MiB|notas", cab, "|")
   for (c = 1; c <= 9; c++) celula(0, c, cab[c])
@@ -81,9 +81,9 @@ END {
     razao = "-"
     if (ref[r] != "" && (ref[r] in segDe) && segDe[ref[r]] > 0) {
       q = s / segDe[ref[r]]
-      razao = q >= 1 ? sprintf("%.2f× %s", q, ref[r]) : sprintf("%.1f%% de %s", q * 100, ref[r])
+      razao = q >= 1 ? sprintf("%.2f× %s", q, ref[r]) : sprintf("%.2g%% de %s", q * 100, ref[r])
     }
-    celula(r, 1, nome[r] " [" id[r] "]")
+    celula(r, 1, (id[r] in citado) ? nome[r] " [" id[r] "]" : nome[r])
     celula(r, 2, linhas[r] > 0 ? linhas[r] : "-")
     celula(r, 3, bytes[r] > 0 ? sprintf("%.1f", bytes[r] / 1e6) : "-")
     celula(r, 4, tempo(s))
@@ -115,9 +115,10 @@ END {
 
 cat <<'NOTE'
 
-linhas/MB: for uploads (1ª/2ª sincronização, base) the rows the server wrote and the bytes the server
-received; for the activation the employees stored on the device and the bytes the server sent.
-razão: the row's time against the row named. pico MiB: the highest resident memory of the process
-during the measured phase (VmHWM, reset before it).
+linhas, MB: nas sincronizações e na base, linhas gravadas pelo servidor (nas sincronizações também o
+contador que numera as ordens) e bytes que ele recebeu; na criação, linhas e bytes de fotos gravados
+no dispositivo; na ativação, funcionários gravados no dispositivo e bytes que o servidor enviou.
+razão: o tempo da linha diante do da linha citada. pico MiB: a maior memória residente do processo
+durante a fase medida (VmHWM, zerado antes dela).
 NOTE
 [ "$falhas" -eq 0 ]
