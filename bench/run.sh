@@ -49,12 +49,12 @@ resultados="$build_dir/resultados.tsv"
 falhas=0
 # rodar DATABASE PROGRAM [ARGS...]: the program's result rows go to the table, its progress to the terminal.
 rodar() {
-  local db=$1
-  shift
+  local db=$1 programa=$2
+  shift 2
   banco_novo "$db"
-  echo "== $(basename "$1") ${*:2}" >&2
-  TARVIK_DB_NAME="$db" "$build_dir/bench/$@" >>"$resultados" || {
-    echo "!! $1 failed" >&2
+  echo "== $programa $*" >&2
+  TARVIK_DB_NAME="$db" "$build_dir/bench/$programa" "$@" >>"$resultados" || {
+    echo "!! $programa failed" >&2
     falhas=$((falhas + 1))
   }
 }
