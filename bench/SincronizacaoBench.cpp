@@ -140,9 +140,9 @@ TResultado MedirExecucao(const QString& Id, const QString& Nome)
     r.Linhas = atividade.LinhasGravadas;
     r.Bytes = atividade.BytesRecebidos;
     r.Nota = atividade.Descricao();
-    // Where the time went: the steps that took a tenth of the run or more.
+    // Where the time went: the steps that took a tenth of the run and a tenth of a second or more.
     for (const auto& [passo, ms] : execucao.PassosMs) {
-        if (ms * 10 >= qint64(r.Segundos * 1000))
+        if (ms >= 100 && ms * 10 >= qint64(r.Segundos * 1000))
             r.Nota += QStringLiteral("; \"%1\" %2 s").arg(passo).arg(double(ms) / 1000, 0, 'f', 1);
     }
     return r;
