@@ -1,6 +1,8 @@
 // The order list at the scale of a busy device: 100,000 orders of which 20,000 are the logged-in
 // technician's, 5,000 clients and 2,000 catalogue entries. Measures one page query plus its cards,
 // and a whole fresh load through the screen, with the fixed pauses scaled to 0.
+#include "RelatorioTabela.h"
+
 #include "app/Tdm.h"
 #include "controllers/OrdemServicoController.h"
 #include "ui/AppStyle.h"
@@ -183,7 +185,8 @@ int main(int argc, char** argv)
     tela->ShowModal();
     AguardarCarga();
 
-    benchmark::RunSpecifiedBenchmarks();
+    TRelatorioTabela tabela;
+    benchmark::RunSpecifiedBenchmarks(&tabela);
     benchmark::Shutdown();
 
     delete tela;

@@ -8,7 +8,7 @@
 #   mariadb.sh env NAME         print export lines for connecting as root over TCP
 #   mariadb.sh client NAME ...  run the mariadb client as root (extra args passed on)
 #
-# Ports: test 33306, demo 33307, others 33308; TARVIK_MARIADB_PORT overrides.
+# Ports: test 33306, demo 33307, bench 33309, others 33308; TARVIK_MARIADB_PORT overrides.
 set -euo pipefail
 
 usage() {
@@ -38,6 +38,7 @@ fi
 case "$name" in
   test) default_port=33306 ;;
   demo) default_port=33307 ;;
+  bench) default_port=33309 ;;
   *) default_port=33308 ;;
 esac
 port=${TARVIK_MARIADB_PORT:-$default_port}

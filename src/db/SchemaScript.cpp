@@ -104,9 +104,24 @@ const IndexDef kIndexes[] = {
     // the rows themselves, heavy with signatures, are read only for the cards shown.
     {"idx_tecnico_created", "ordem_servico",
      "tecnico_uuid, created_on, empresa_id, excluida_local, cliente_uuid, status, descricao"},
+    // The child side of the order's foreign keys. Without them every write of an order that names
+    // ordem_uuid (the download's upsert does) and every deletion scans all items and attachments for
+    // its children, and the items and attachments screens scan them for one order's rows.
+    {"idx_itens_ordem", "ordem_servico_itens", "ordem_uuid"},
+    {"idx_anexos_ordem", "ordem_servico_anexos", "ordem_uuid"},
 };
 
 } // namespace
+
+QStringList ScriptIndices()
+{
+    QStringList list;
+    for (const IndexDef& idx : kIndexes)
+        list << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                    .arg(QString::fromLatin1(idx.name), QString::fromLatin1(idx.table),
+                         QString::fromLatin1(idx.columns));
+    return list;
+}
 
 void MontarScriptBanco(QStringList& list)
 {

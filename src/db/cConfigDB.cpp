@@ -47,6 +47,10 @@ void TConfigDB::AtualizarBancoLocal()
     if (!TabelaExiste(path, QStringLiteral("produto_servico")))
         ExecutarScriptBanco(path);
     AdicionarIndicadorSync(path);
+    // A file made before an index joined the schema gains it; an index whose table or column the
+    // file lacks is skipped.
+    for (const QString& sql : ScriptIndices())
+        ExecutarSQL(path, sql, true);
 }
 
 bool TConfigDB::DeletarRecriarBanco()

@@ -20,6 +20,8 @@ public:
 };
 
 void MontarScriptBanco(QStringList& list);
+// One CREATE INDEX IF NOT EXISTS statement per index of the schema.
+QStringList ScriptIndices();
 bool CriarBancoSQLite(const QString& path);
 bool TabelaExiste(const QString& path, const QString& table);
 bool ExecutarSQL(const QString& path, const QString& sql, bool readWrite);

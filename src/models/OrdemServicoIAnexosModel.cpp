@@ -24,6 +24,15 @@ QString Falha(const QString& prefixo, const std::exception& e)
     return prefixo + QString::fromUtf8(e.what());
 }
 
+bool EmDiaNoDispositivo(const QString& ItemUUID, const QVariant& UpdatedOnServidor)
+{
+    return dm->conexao
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE item_uuid = :item_uuid "
+                                      "AND Indic_Sync = 1 AND updated_on = :updated_on"),
+                       {{QStringLiteral("item_uuid"), ItemUUID}, {QStringLiteral("updated_on"), UpdatedOnServidor}})
+               .toInt() > 0;
+}
+
 } // namespace
 
 int TOrdemServicoIAnexosModel::NewItem(const QString& OrdemUUID)
@@ -146,9 +155,9 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
 
     // The list leaves the bytes out; each file is read when its turn comes, so a run holds one
     // attachment in memory at a time however many are pending.
-    const TMemTable pendentes = dm->conexao.query(
-        QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on "
-                       "FROM ordem_servico_anexos WHERE Indic_Sync = 0"));
+    const TMemTable pendentes =
+        dm->conexao.query(QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on "
+                                         "FROM ordem_servico_anexos WHERE Indic_Sync = 0"));
     for (int i = 0; i < pendentes.rowCount(); ++i) {
         Notificar(Notifica, QStringLiteral("Enviando item: ") + pendentes.asString(i, QStringLiteral("descricao")),
                   mtInformation);
@@ -156,8 +165,9 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
         try {
             const QVariant arquivo =
                 dm->conexao
-                    .query(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
-                           {{QStringLiteral("item_uuid"), itemUuid}})
+                    .query(
+                        QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
+                        {{QStringLiteral("item_uuid"), itemUuid}})
                     .value(0, QStringLiteral("arquivo_anexo"));
             dm->conexao_Remota.exec(
                 kGravarNoServidor,
@@ -168,9 +178,11 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
                  {QStringLiteral("descricao"), pendentes.asString(i, QStringLiteral("descricao"))},
                  {QStringLiteral("arquivo_anexo"), arquivo},
                  {QStringLiteral("created_on"), DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("created_on")))},
-                 {QStringLiteral("updated_on"), DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("updated_on")))}});
-            dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1 WHERE item_uuid = :item_uuid"),
-                             {{QStringLiteral("item_uuid"), itemUuid}});
+                 {QStringLiteral("updated_on"),
+                  DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("updated_on")))}});
+            dm->conexao.exec(
+                QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1 WHERE item_uuid = :item_uuid"),
+                {{QStringLiteral("item_uuid"), itemUuid}});
         } catch (const std::exception& e) {
             Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
             return false;
@@ -199,16 +211,22 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
             // An order that never reached this device (or was removed here) has nowhere to keep it.
             if (!OrdemNoDispositivo(alterados.asString(i, QStringLiteral("ordem_uuid"))))
                 continue;
+            // A file this device sent, or received before, and unchanged since: fetching its bytes
+            // again would only copy them over themselves.
+            if (EmDiaNoDispositivo(itemUuid, alterados.value(i, QStringLiteral("updated_on"))))
+                continue;
             Notificar(Notifica,
                       QStringLiteral("Atualizando item: ") + alterados.asString(i, QStringLiteral("descricao")),
                       mtInformation);
             const QVariant arquivo =
                 dm->conexao_Remota
-                    .query(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
-                           {{QStringLiteral("item_uuid"), itemUuid}})
+                    .query(
+                        QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
+                        {{QStringLiteral("item_uuid"), itemUuid}})
                     .value(0, QStringLiteral("arquivo_anexo"));
             SqlParams params;
-            for (const char* coluna : {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on"})
+            for (const char* coluna :
+                 {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on"})
                 params.set(QString::fromLatin1(coluna), alterados.value(i, QString::fromLatin1(coluna)));
             params.set(QStringLiteral("arquivo_anexo"), arquivo);
             dm->conexao.exec(kGravarRecebido, params);

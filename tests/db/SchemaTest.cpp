@@ -60,6 +60,37 @@ QStringList columnsOf(TDbConnection& conn, const QString& table)
     return names;
 }
 
+// The schema's own indexes (idx_*): name -> "table: columns".
+const QMap<QString, QString>& expectedIndexes()
+{
+    static const QMap<QString, QString> idx = {
+        {"idx_anexos_ordem", "ordem_servico_anexos: ordem_uuid"},
+        {"idx_empresa_id", "produto_servico: empresa_id"},
+        {"idx_itens_ordem", "ordem_servico_itens: ordem_uuid"},
+        {"idx_prodserver_uuid", "produto_servico: prodserver_uuid"},
+        {"idx_tecnico_created",
+         "ordem_servico: tecnico_uuid, created_on, empresa_id, excluida_local, cliente_uuid, status, descricao"},
+        {"idx_tecnico_updated", "ordem_servico: tecnico_uuid, updated_on"},
+    };
+    return idx;
+}
+
+QMap<QString, QString> indexesOf(TDbConnection& conn)
+{
+    QMap<QString, QString> found;
+    const TMemTable idx =
+        conn.query("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'");
+    for (int r = 0; r < idx.rowCount(); ++r) {
+        QStringList columns;
+        const TMemTable cols =
+            conn.query("SELECT name FROM pragma_index_info(:i) ORDER BY seqno", {{"i", idx.asString(r, "name")}});
+        for (int c = 0; c < cols.rowCount(); ++c)
+            columns << cols.asString(c, "name");
+        found[idx.asString(r, "name")] = idx.asString(r, "tbl_name") + ": " + columns.join(", ");
+    }
+    return found;
+}
+
 int rowsIn(TDbConnection& conn, const QString& table)
 {
     return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
@@ -81,18 +112,20 @@ TEST_F(SchemaTest, FirstStartCreatesFoldersAndEveryTableEmpty)
         EXPECT_EQ(columnsOf(conn, it.key()), it.value()) << it.key().toStdString();
         EXPECT_EQ(rowsIn(conn, it.key()), 0) << it.key().toStdString();
     }
-    const TMemTable idx = conn.query("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' "
-                                     "AND name LIKE 'idx_%' ORDER BY name");
-    ASSERT_EQ(idx.rowCount(), 4);
-    EXPECT_EQ(idx.asString(0, "name"), "idx_empresa_id");
-    EXPECT_EQ(idx.asString(1, "name"), "idx_prodserver_uuid");
-    EXPECT_EQ(idx.asString(2, "name"), "idx_tecnico_created");
-    EXPECT_EQ(idx.asString(2, "tbl_name"), "ordem_servico");
-    EXPECT_EQ(idx.asString(3, "name"), "idx_tecnico_updated");
-    EXPECT_EQ(idx.asString(3, "tbl_name"), "ordem_servico");
-    const TMemTable idxCols = conn.query("SELECT name FROM pragma_index_info('idx_tecnico_updated')");
-    EXPECT_EQ(idxCols.asString(0, "name"), "tecnico_uuid");
-    EXPECT_EQ(idxCols.asString(1, "name"), "updated_on");
+    EXPECT_EQ(indexesOf(conn), expectedIndexes());
+}
+
+// An order's items and attachments are found through an index: the foreign-key checks of every
+// write of an order that names ordem_uuid, its deletion and the screens' lists by order would
+// otherwise read the whole child table each time.
+TEST_F(SchemaTest, AnOrdersItemsAndAttachmentsAreFoundThroughAnIndex)
+{
+    for (const char* table : {"ordem_servico_itens", "ordem_servico_anexos"}) {
+        const TMemTable plan = dm->conexao.query(
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT item FROM %1 WHERE ordem_uuid = :o").arg(table), {{"o", "{O1}"}});
+        ASSERT_EQ(plan.rowCount(), 1) << table;
+        EXPECT_TRUE(plan.asString(0, "detail").contains("USING INDEX")) << plan.asString(0, "detail").toStdString();
+    }
 }
 
 TEST_F(SchemaTest, ConstraintsDefaultsAndGeneratedTotal)
@@ -216,6 +249,23 @@ TEST_F(SchemaUpgradeTest, FileWithCatalogueTableIsLeftAloneButGainsTheItemSyncFl
     // Running again changes nothing more.
     TConfigDB::AtualizarBancoLocal();
     EXPECT_EQ(columnsOf(conn, "ordem_servico_itens").size(), 4);
+}
+
+TEST_F(SchemaUpgradeTest, FileMadeBeforeAnIndexJoinedTheSchemaGainsIt)
+{
+    {
+        TSqliteConnection old(path(), TSqliteConnection::OpenMode::CreateUTF8);
+        old.exec("CREATE TABLE produto_servico (id INTEGER PRIMARY KEY, empresa_id INTEGER, prodserver_uuid TEXT)");
+        old.exec("CREATE TABLE ordem_servico (ordem_uuid TEXT PRIMARY KEY, tecnico_uuid TEXT, created_on, "
+                 "empresa_id, excluida_local, cliente_uuid, status, descricao, updated_on)");
+        old.exec("CREATE TABLE ordem_servico_itens (item INTEGER, item_uuid TEXT PRIMARY KEY, ordem_uuid TEXT)");
+        old.exec("INSERT INTO ordem_servico_itens VALUES (1, '{I}', '{O}')");
+        old.exec("CREATE TABLE ordem_servico_anexos (item INTEGER, item_uuid TEXT PRIMARY KEY, ordem_uuid TEXT)");
+    }
+    TConfigDB::AtualizarBancoLocal();
+    TSqliteConnection conn(path());
+    EXPECT_EQ(indexesOf(conn), expectedIndexes());
+    EXPECT_EQ(conn.scalar("SELECT ordem_uuid FROM ordem_servico_itens").toString(), "{O}");
 }
 
 TEST_F(SchemaUpgradeTest, ResetDeletesTheFileWithItsJournalAndRecreatesItEmpty)

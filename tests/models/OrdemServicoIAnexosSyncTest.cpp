@@ -22,13 +22,15 @@ class AnexosSyncTest : public DoisDispositivosTest {
 protected:
     TMemTable AnexosNoDispositivo()
     {
-        return dm->conexao.query(QStringLiteral("SELECT ") + kListaColunas +
-                                 QStringLiteral(", Indic_Sync FROM ordem_servico_anexos ORDER BY ordem_uuid, item, item_uuid"));
+        return dm->conexao.query(
+            QStringLiteral("SELECT ") + kListaColunas +
+            QStringLiteral(", Indic_Sync FROM ordem_servico_anexos ORDER BY ordem_uuid, item, item_uuid"));
     }
     TMemTable AnexosNoServidor()
     {
-        return servidor->admin().query(QStringLiteral("SELECT ") + kListaColunas +
-                                       QStringLiteral(" FROM ordem_servico_anexos ORDER BY ordem_uuid, item, item_uuid"));
+        return servidor->admin().query(
+            QStringLiteral("SELECT ") + kListaColunas +
+            QStringLiteral(" FROM ordem_servico_anexos ORDER BY ordem_uuid, item, item_uuid"));
     }
     int Pendentes()
     {
@@ -64,8 +66,8 @@ protected:
     }
     bool Receber(Notificacoes& avisos, const TNotificaCallback& callback = {})
     {
-        return TOrdemServicoIAnexosController::SincronizarAnexosAtualizados(
-            kEmpresa, kTecnico, ZeroDateTime(), callback ? callback : avisos.callback());
+        return TOrdemServicoIAnexosController::SincronizarAnexosAtualizados(kEmpresa, kTecnico, ZeroDateTime(),
+                                                                            callback ? callback : avisos.callback());
     }
 };
 
@@ -78,14 +80,15 @@ TEST_P(AnexosIdaEVoltaTest, AttachmentsArriveOnTheOtherDeviceByteForByte)
     OrdemEmTodaParte(kOrdem);
     const QByteArray foto = BytesAleatorios(9 * 1024 * 1024 + 3, 7);
     const QByteArray pdf = QByteArrayLiteral("%PDF-1.7\n\0\r\n\xff\xfe");
-    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("foto"), QStringLiteral("Quadro"), foto));
+    ASSERT_TRUE(
+        TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("foto"), QStringLiteral("Quadro"), foto));
     ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("pdf"), QStringLiteral("Laudo"), pdf));
     ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("audio"), QStringLiteral("Vazio"),
                                                         QByteArray()));
 
     Notificacoes avisos;
-    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(
-        kEmpresa, comAviso ? avisos.callback() : TNotificaCallback{}));
+    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(kEmpresa, comAviso ? avisos.callback()
+                                                                                           : TNotificaCallback{}));
     const TMemTable noA = AnexosNoDispositivo();
     const TMemTable noServidor = AnexosNoServidor();
     EsperarMesmasLinhas(noA, noServidor, kColunas);
@@ -136,6 +139,38 @@ TEST_F(AnexosSyncTest, SecondUploadSendsOnlyTheNewAttachment)
     // A send whose answer was lost goes again and updates the same server row.
     dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 0"));
     ASSERT_TRUE(Enviar(avisos));
+    EsperarMesmasLinhas(AnexosNoDispositivo(), AnexosNoServidor(), kColunas);
+}
+
+// The download right after a send finds the device's own files on the server, newer than the mark.
+TEST_F(AnexosSyncTest, DownloadSkipsTheBytesOfFilesAlreadyInStepAndFetchesThemOnceChanged)
+{
+    OrdemEmTodaParte(kOrdem);
+    const QByteArray foto = BytesAleatorios(4 * 1024 * 1024, 5);
+    ASSERT_TRUE(
+        TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("foto"), QStringLiteral("Fachada"), foto));
+    Notificacoes avisos;
+    ASSERT_TRUE(Enviar(avisos));
+    const auto bytesRecebidos = [] {
+        return dm->conexao_Remota.query(QStringLiteral("SHOW SESSION STATUS LIKE 'Bytes_sent'"))
+            .asLargeInt(0, QStringLiteral("Value"));
+    };
+
+    avisos.limpar();
+    qint64 antes = bytesRecebidos();
+    ASSERT_TRUE(Receber(avisos));
+    EXPECT_LT(bytesRecebidos() - antes, 64 * 1024) << "the file was fetched again";
+    EXPECT_TRUE(avisos.textos(mtInformation).isEmpty());
+
+    // Changed on the server (a new updated_on): fetched whole.
+    const QByteArray nova = BytesAleatorios(1024 * 1024, 6);
+    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_anexos SET arquivo_anexo = :b, "
+                                          "updated_on = updated_on + INTERVAL 1 MINUTE"),
+                           {{QStringLiteral("b"), nova}});
+    antes = bytesRecebidos();
+    ASSERT_TRUE(Receber(avisos));
+    EXPECT_GT(bytesRecebidos() - antes, nova.size());
+    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos")).toByteArray(), nova);
     EsperarMesmasLinhas(AnexosNoDispositivo(), AnexosNoServidor(), kColunas);
 }
 
@@ -217,7 +252,8 @@ TEST_F(AnexosSyncTest, ReceivedKindTheDeviceRefusesEndsTheDownloadWithoutLosingS
     EXPECT_FALSE(Receber(avisos));
     ASSERT_EQ(avisos.textos(mtError).size(), 1);
     EXPECT_TRUE(avisos.textos(mtError).at(0).startsWith(QStringLiteral("Falha ao atualizar: ")));
-    EXPECT_TRUE(avisos.textos(mtError).at(0).contains(QStringLiteral("CHECK"))) << avisos.textos(mtError).at(0).toStdString();
+    EXPECT_TRUE(avisos.textos(mtError).at(0).contains(QStringLiteral("CHECK")))
+        << avisos.textos(mtError).at(0).toStdString();
     EsperarMesmasLinhas(antes, AnexosNoDispositivo(), kColunasComMarca);
 }
 
@@ -270,9 +306,10 @@ TEST_F(AnexosSyncTest, ServerGoneMidDownloadKeepsWhatWasStoredAndTheRestComesNex
     ASSERT_EQ(guardados.rowCount(), 1);
     QByteArray bytes;
     ASSERT_TRUE(TOrdemServicoIAnexosController::GetArquivo(guardados.asString(0, "item_uuid"), kOrdem, bytes));
-    EXPECT_TRUE(bytes == NoServidor(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :u"),
-                                    {{QStringLiteral("u"), guardados.asString(0, "item_uuid")}})
-                             .toByteArray());
+    EXPECT_TRUE(bytes ==
+                NoServidor(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :u"),
+                           {{QStringLiteral("u"), guardados.asString(0, "item_uuid")}})
+                    .toByteArray());
 
     ASSERT_TRUE(Receber(avisos));
     EsperarMesmasLinhas(AnexosNoServidor(), AnexosNoDispositivo(), kColunas);

@@ -1,15 +1,24 @@
 #include "AnexosTestSupport.h"
 
 #include "PngTestSupport.h"
+#include "ui/AudioTestSupport.h"
+#include "ui/FormRegistry.h"
+#include "ui/OpenFileDialog.h"
 #include "views/FrmGerenciarOrdemAnexo.h"
+#include "views/FrmListarOrdemAnexos.h"
+#include "views/IncrementalList.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTest>
 #include <QtEndian>
+
+#include <memory>
 
 void AnexosTest::SetUp()
 {
@@ -73,6 +82,40 @@ TFrmGerenciarOrdemAnexo* AnexosTest::AbrirEditor(int acao, const QString& itemUu
     editor->ShowModal([this](int resultado) { resultadoEditor = resultado; });
     EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
     return editor;
+}
+
+void AdicionarAnexo(TFrmListarOrdemAnexos* lista, int tipo, const QString& arquivo)
+{
+    TocarNoTopo(lista->findChild<QWidget*>(QStringLiteral("sbtn_AddNovo")));
+    ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdemAnexo && FrmGerenciarOrdemAnexo->isVisible(); }));
+    TFrmGerenciarOrdemAnexo* editor = FrmGerenciarOrdemAnexo;
+    EXPECT_EQ(MainForm(), editor) << "the editor is the main form while shown";
+    editor->findChild<QComboBox*>(QStringLiteral("cbbxTipoArquivo"))->setCurrentIndex(tipo);
+    if (tipo == 1) {
+        TTomDeTeste tom;
+        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
+        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("AudBtnGravacao1")));
+        auto* tempo = editor->findChild<QLabel*>(QStringLiteral("lbGravacao"));
+        ASSERT_TRUE(WaitUntil([&] { return tempo->text() == QStringLiteral("00:00:01"); }));
+        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("AudBtnFechar1")));
+    } else {
+        ResponderProximoDialogoDeArquivo([arquivo](const QString&) { return arquivo; });
+        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
+        ASSERT_TRUE(WaitUntil([&] { return !editor->Arquivo().isEmpty() && !editor->Ocupado(); }));
+    }
+    // The reload starts when the editor closes; counted from before the save so that none is missed.
+    auto cargas = std::make_shared<int>(0);
+    const QMetaObject::Connection recarga =
+        QObject::connect(lista->Lista(), &TIncrementalList::CargaTerminada, lista, [cargas] { ++*cargas; });
+    QPointer<TFrmGerenciarOrdemAnexo> aberto(editor);
+    TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("btnSalvar")));
+    EXPECT_TRUE(WaitUntil([&] { return !aberto; }));
+    EXPECT_EQ(MainForm(), lista) << "the list is the main form again";
+    EXPECT_TRUE(WaitUntil([cargas] { return *cargas > 0; }));
+    QObject::disconnect(recarga);
+    // The new cards are laid out before anyone taps them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
 }
 
 QByteArray ImagemPng(int lado)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class TFrmGerenciarOrdemAnexo;
+class TFrmListarOrdemAnexos;
 
 // The attachment screens' tests: a data folder and local database of their own holding one open
 // order, and a temporary folder of their own, so the working audio file is theirs alone.
@@ -29,6 +30,11 @@ protected:
 private:
     QByteArray m_tmpdir;
 };
+
+// Adds an attachment of the kind (0 photo, 1 recording, 2 PDF) through the list's plus and the editor, as
+// the technician does: a photo or PDF is the file answered to the file dialog; a recording is one second
+// of the microphone while a test tone plays. Saves, and waits until the list has reloaded.
+void AdicionarAnexo(TFrmListarOrdemAnexos* lista, int tipo, const QString& arquivo);
 
 // A picture with a blue square on white, encoded as PNG.
 QByteArray ImagemPng(int lado = 240);

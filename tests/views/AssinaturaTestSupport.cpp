@@ -50,7 +50,7 @@ TFrmColetarAssinaturas* AssinaturaTest::AbrirVisaoGeral()
     return FrmColetarAssinaturas;
 }
 
-TFrmColetasAssinaturas* AssinaturaTest::AbrirPad(TFrmColetarAssinaturas* visao, const char* botao)
+TFrmColetasAssinaturas* AbrirPad(TFrmColetarAssinaturas* visao, const char* botao)
 {
     auto* b = visao->findChild<QAbstractButton*>(QString::fromLatin1(botao));
     EXPECT_NE(b, nullptr) << botao;
@@ -65,7 +65,7 @@ TFrmColetasAssinaturas* AssinaturaTest::AbrirPad(TFrmColetarAssinaturas* visao, 
     return pad;
 }
 
-void AssinaturaTest::AssinarEConfirmar(TFrmColetarAssinaturas* visao, const char* botao)
+void AssinarEConfirmar(TFrmColetarAssinaturas* visao, const char* botao)
 {
     TFrmColetasAssinaturas* pad = AbrirPad(visao, botao);
     ASSERT_NE(pad, nullptr);

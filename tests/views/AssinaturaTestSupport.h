@@ -19,11 +19,6 @@ protected:
 
     // Shows the overview of the order as the order editor opens it; its close result lands in resultado.
     TFrmColetarAssinaturas* AbrirVisaoGeral();
-    // Taps a signer's button on the overview and returns the pad it opened.
-    TFrmColetasAssinaturas* AbrirPad(TFrmColetarAssinaturas* visao, const char* botao);
-    // Draws a signature and confirms it with the pad's OK.
-    void AssinarEConfirmar(TFrmColetarAssinaturas* visao, const char* botao);
-
     QString ordemUuid;
     int resultado = -1;
     std::unique_ptr<Tdm> modulo;
@@ -31,6 +26,11 @@ protected:
 private:
     TempHome m_home;
 };
+
+// Taps a signer's button on the overview and returns the pad it opened.
+TFrmColetasAssinaturas* AbrirPad(TFrmColetarAssinaturas* visao, const char* botao);
+// Draws a signature and confirms it with the pad's OK.
+void AssinarEConfirmar(TFrmColetarAssinaturas* visao, const char* botao);
 
 // One stroke with the pointer: pressed at the first point, moved through the others with the
 // button held, released at the last. Points are in the drawing area's coordinates.

@@ -4,7 +4,6 @@
 #include "ui/AudioVisualControl.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
-#include "ui/OpenFileDialog.h"
 #include "views/CardScrollBox.h"
 #include "views/CardTags.h"
 #include "views/FrameAnexo.h"
@@ -13,7 +12,6 @@
 #include "views/IncrementalList.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -74,31 +72,6 @@ protected:
         return FrmGerenciarOrdemAnexo;
     }
 
-    // Adds an attachment through the editor, as the technician does, and waits for the reload.
-    void Adicionar(int tipo, const QString& arquivo)
-    {
-        TocarNoTopo(lista->findChild<QWidget*>(QStringLiteral("sbtn_AddNovo")));
-        TFrmGerenciarOrdemAnexo* editor = EsperarEditor();
-        editor->findChild<QComboBox*>(QStringLiteral("cbbxTipoArquivo"))->setCurrentIndex(tipo);
-        if (tipo == 1) {
-            TTomDeTeste tom;
-            TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
-            TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("AudBtnGravacao1")));
-            auto* tempo = editor->findChild<QLabel*>(QStringLiteral("lbGravacao"));
-            ASSERT_TRUE(WaitUntil([&] { return tempo->text() == QStringLiteral("00:00:01"); }));
-            TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("AudBtnFechar1")));
-        } else {
-            ResponderProximoDialogoDeArquivo([arquivo](const QString&) { return arquivo; });
-            TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
-            ASSERT_TRUE(WaitUntil([&] { return !editor->Arquivo().isEmpty() && !editor->Ocupado(); }));
-        }
-        QPointer<TFrmGerenciarOrdemAnexo> aberto(editor);
-        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("btnSalvar")));
-        ASSERT_TRUE(WaitUntil([&] { return !aberto; }));
-        EXPECT_EQ(MainForm(), lista.data()) << "the list is the main form again";
-        EsperarCarga();
-    }
-
     QPointer<TFrmListarOrdemAnexos> lista;
     int cargas = 0;
     QList<int> cardsAoFimDaCarga;
@@ -109,9 +82,9 @@ TEST_F(FrmListarOrdemAnexosTest, APhotoAPdfAndARecordingAreAddedAndListedWithThe
     ASSERT_TRUE(ExigirMicrofone());
     AbrirLista();
     EXPECT_TRUE(Cards().isEmpty());
-    Adicionar(0, CriarArquivo(QStringLiteral("fachada.png"), ImagemPng()));
-    Adicionar(2, CriarArquivo(QStringLiteral("orcamento.pdf"), DocumentoPdf()));
-    Adicionar(1, QString());
+    AdicionarAnexo(lista, 0, CriarArquivo(QStringLiteral("fachada.png"), ImagemPng()));
+    AdicionarAnexo(lista, 2, CriarArquivo(QStringLiteral("orcamento.pdf"), DocumentoPdf()));
+    AdicionarAnexo(lista, 1, QString());
 
     EXPECT_EQ(Nomes(), (QStringList{QStringLiteral("Arquivo de imagem"), QStringLiteral("Arquivo PDF"),
                                     QStringLiteral("Arquivo de áudio")}));

@@ -6,10 +6,8 @@
 #include "ui/Loading.h"
 #include "ui/ModalResult.h"
 #include "views/FrameItensOrdem.h"
-#include "views/FrameProdutoServico.h"
 #include "views/FrmGerenciarOrdemItens.h"
 #include "views/FrmListarOrdemItens.h"
-#include "views/FrmListarProdutosServicos.h"
 #include "views/IncrementalList.h"
 
 #include <QAbstractButton>
@@ -45,17 +43,6 @@ protected:
     {
         EXPECT_TRUE(WaitUntil([] { return FrmGerenciarOrdemItens && FrmGerenciarOrdemItens->isVisible(); }));
         return FrmGerenciarOrdemItens;
-    }
-
-    // Picks a catalogue entry through the editor's magnifier.
-    static void EscolherNoCatalogo(TFrmGerenciarOrdemItens* editor, int Posicao)
-    {
-        Tocar(Controle(editor, QStringLiteral("sbtn_Pesquisar")));
-        ASSERT_TRUE(WaitUntil([] { return FrmListarProdutosServicos && FrmListarProdutosServicos->isVisible(); }));
-        TFrmListarProdutosServicos* picker = FrmListarProdutosServicos;
-        ASSERT_TRUE(EsperarCarga(picker->Lista()));
-        Tocar(CardsDe<TFrameProdutoServico>(picker->ScrollBoxClientes()).at(Posicao)->btnSelecionar);
-        EXPECT_TRUE(FrmListarProdutosServicos.isNull());
     }
 };
 

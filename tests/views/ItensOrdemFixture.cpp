@@ -1,7 +1,12 @@
 #include "ItensOrdemFixture.h"
 
 #include "controllers/OrdemServicoItensController.h"
+#include "views/FrameProdutoServico.h"
+#include "views/FrmGerenciarOrdemItens.h"
+#include "views/FrmListarProdutosServicos.h"
+#include "views/IncrementalList.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -41,4 +46,14 @@ void ItensOrdemTest::DigitarQuantidade(QWidget* editor, const QString& texto, bo
     QTest::keyClicks(edit, texto);
     if (sair)
         QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void EscolherNoCatalogo(TFrmGerenciarOrdemItens* editor, int Posicao)
+{
+    Tocar(editor->findChild<QWidget*>(QStringLiteral("sbtn_Pesquisar")));
+    ASSERT_TRUE(WaitUntil([] { return FrmListarProdutosServicos && FrmListarProdutosServicos->isVisible(); }));
+    TFrmListarProdutosServicos* picker = FrmListarProdutosServicos;
+    ASSERT_TRUE(EsperarCarga(picker->Lista()));
+    Tocar(CardsDe<TFrameProdutoServico>(picker->ScrollBoxClientes()).at(Posicao)->btnSelecionar);
+    EXPECT_TRUE(FrmListarProdutosServicos.isNull());
 }

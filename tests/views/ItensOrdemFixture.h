@@ -5,6 +5,7 @@
 
 class QLabel;
 class QLineEdit;
+class TFrmGerenciarOrdemItens;
 
 class ItensOrdemTest : public TelaComBancoTest {
 protected:
@@ -27,3 +28,7 @@ protected:
     // Types into the quantity as the user would, then leaves the field with Return when asked to.
     static void DigitarQuantidade(QWidget* editor, const QString& texto, bool sair = true);
 };
+
+// Picks the catalogue entry at that position (the picker lists them by description) through the
+// item editor's magnifier.
+void EscolherNoCatalogo(TFrmGerenciarOrdemItens* editor, int Posicao);

@@ -6,9 +6,7 @@
 #include "views/IncrementalList.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDate>
-#include <QKeyEvent>
 #include <QTest>
 
 QString OrdensTelaTest::InserirOrdem(const TOrdemTeste& Ordem)
@@ -76,16 +74,6 @@ QStringList OrdensTelaTest::Uuids(TFrmListarOrdens* Lista)
     for (TFrameOrdem* card : CardsDe<TFrameOrdem>(Lista->ScrollBoxOrdens))
         uuids << card->OrdemUUID();
     return uuids;
-}
-
-void OrdensTelaTest::Digitar(QWidget* Campo, const QString& Texto)
-{
-    for (const QChar c : Texto) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(Campo, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(Campo, &release);
-    }
 }
 
 void OrdensTelaTest::Clicar(QWidget* Dentro, const char* Nome)

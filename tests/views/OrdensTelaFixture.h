@@ -42,8 +42,6 @@ protected:
     static bool Carregar(TFrmListarOrdens* Lista, bool Append);
     // The cards' order UUIDs, top to bottom.
     static QStringList Uuids(TFrmListarOrdens* Lista);
-    // Types the text key by key, accents included.
-    static void Digitar(QWidget* Campo, const QString& Texto);
     // Taps the control of that name inside the widget.
     static void Clicar(QWidget* Dentro, const char* Nome);
     // The message dialog waiting for a press, once it shows.

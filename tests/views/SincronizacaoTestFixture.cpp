@@ -77,7 +77,7 @@ TfrmSinc* SincronizacaoTelaTest::AbrirTela()
     return frmSinc;
 }
 
-ExecucaoVista SincronizacaoTelaTest::Sincronizar(TfrmSinc* tela, const std::function<void(const QString&)>& aoMostrar)
+ExecucaoVista Sincronizar(TfrmSinc* tela, const std::function<void(const QString&)>& aoMostrar)
 {
     ExecucaoVista vista;
     const QMetaObject::Connection c =
@@ -105,7 +105,7 @@ ExecucaoVista SincronizacaoTelaTest::Sincronizar(TfrmSinc* tela, const std::func
     return vista;
 }
 
-void SincronizacaoTelaTest::FecharDialogos(TfrmSinc* tela)
+void FecharDialogos(TfrmSinc* tela)
 {
     while (TTvkMessageDialog* d = TTvkMessageDialog::Visible())
         d->Press(mrOk);

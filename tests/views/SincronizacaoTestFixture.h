@@ -41,6 +41,13 @@ struct ExecucaoVista {
     QList<DialogoVisto> dialogos;
 };
 
+// Presses "Iniciar Sincronização", answers Yes and waits for the run's final dialog. aoMostrar
+// runs on the UI thread for each overlay text while the run waits.
+ExecucaoVista Sincronizar(TfrmSinc* tela, const std::function<void(const QString&)>& aoMostrar = {});
+
+// Presses OK on every message still open on the screen and waits until they are gone.
+void FecharDialogos(TfrmSinc* tela);
+
 class SincronizacaoTelaTest : public GuiTest {
 protected:
     static const QString kTecnico;    // the logged-in technician
@@ -51,12 +58,6 @@ protected:
 
     // Shows the synchronisation screen as the home menu opens it; its close result lands in resultado.
     TfrmSinc* AbrirTela();
-    // Presses "Iniciar Sincronização", answers Yes and waits for the run's final dialog. aoMostrar
-    // runs on the UI thread for each overlay text while the run waits.
-    ExecucaoVista Sincronizar(TfrmSinc* tela, const std::function<void(const QString&)>& aoMostrar = {});
-
-    // Presses OK on every message still open on the screen and waits until they are gone.
-    void FecharDialogos(TfrmSinc* tela);
 
     QMap<QString, QDateTime> Marcas() const;
     // Freezes the server clock seen by the application's own session.

@@ -2,7 +2,9 @@
 
 #include "views/IncrementalList.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -112,4 +114,14 @@ void Buscar(QWidget* tela, TIncrementalList* lista, int Tipo, const QString& Tex
     QTest::keyClicks(edit, Texto);
     Tocar(tela->findChild<QWidget*>(QStringLiteral("SpeedButton_BuscaOS")));
     EXPECT_TRUE(EsperarCarga(lista));
+}
+
+void Digitar(QWidget* Campo, const QString& Texto)
+{
+    for (const QChar c : Texto) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(Campo, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(Campo, &release);
+    }
 }

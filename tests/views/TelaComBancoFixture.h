@@ -62,6 +62,9 @@ void Tocar(QWidget* controle);
 // does, taps search and waits for the load it starts.
 void Buscar(QWidget* tela, TIncrementalList* lista, int Tipo, const QString& Texto);
 
+// Types the text key by key, accents included.
+void Digitar(QWidget* Campo, const QString& Texto);
+
 template <typename TCard>
 QList<TCard*> CardsDe(TCardScrollBox* scrollBox)
 {

@@ -1,0 +1,218 @@
+// The synchronisation run at the scale of a busy device: the device bound to the demo company
+// creates 2,000 orders with 10,000 items and 200 photographs of 1 MB through the controllers; a
+// first run sends them, a second run with nothing changed must send nothing. Each run is the real
+// TThreadSincronizacao on its own thread against the benchmark's MariaDB, pauses scaled to 0.
+#include "BancoCentral.h"
+#include "CargaOrdens.h"
+#include "Medicao.h"
+
+#include "app/Tdm.h"
+#include "controllers/DispositivoController.h"
+#include "controllers/OrdemServicoController.h"
+#include "controllers/OrdemServicoIAnexosController.h"
+#include "controllers/OrdemServicoItensController.h"
+#include "controllers/StartupController.h"
+#include "views/ThreadSincronizacao.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TMySqlConnection> servidor;
+// One second more than the margin the run keeps before each group's mark.
+constexpr unsigned long kMargemMarca = 61;
+
+// What one run reported: its failures, if any, and how long each step took (the steps are the
+// progress texts ending in "...").
+struct TExecucao {
+    QStringList Falhas;
+    QList<QPair<QString, qint64>> PassosMs;
+};
+
+// A run of every group, as the synchronisation screen starts it.
+TExecucao Sincronizar()
+{
+    TExecucao e;
+    QList<QPair<QString, qint64>> inicios;
+    QElapsedTimer relogio;
+    relogio.start();
+    TThreadSincronizacao execucao(kEmpresaDemo, kTecnicoDemo, TGruposSincronizacao{},
+                                  [&](const QString& Msg, TMsgDlgType Kind) {
+                                      if (Kind != mtInformation)
+                                          e.Falhas << Msg;
+                                      else if (Msg.endsWith(QLatin1String("...")))
+                                          inicios.append({Msg, relogio.elapsed()});
+                                  },
+                                  {});
+    execucao.start();
+    execucao.wait();
+    if (execucao.TerminouComErro())
+        e.Falhas << execucao.ErroFatal();
+    inicios.append({QString(), relogio.elapsed()});
+    for (int i = 0; i + 1 < inicios.size(); ++i) {
+        e.PassosMs.append({inicios.at(i).first, inicios.at(i + 1).second - inicios.at(i).second});
+        Progresso(QStringLiteral("%1 ms  %2").arg(e.PassosMs.last().second, 6).arg(e.PassosMs.last().first));
+    }
+    return e;
+}
+
+void Exigir(bool condicao, const QString& falha)
+{
+    if (!condicao)
+        throw std::runtime_error(falha.toStdString());
+}
+
+// The uuid of the order just saved, found as the order list finds it: by its description.
+QString UuidDaOrdem(int Ordem)
+{
+    TMemTable linhas;
+    TOrdemServicoController::GetListar(0, 1, QStringLiteral("Nº %1:").arg(Ordem + 1), -1, ZeroDateTime(),
+                                       ZeroDateTime(), kTecnicoDemo, linhas);
+    Exigir(linhas.rowCount() == 1, QStringLiteral("order %1 not found after saving it").arg(Ordem + 1));
+    return linhas.asString(0, QStringLiteral("ordem_uuid"));
+}
+
+void CriarCarga(const carga::TCadastro& cadastro)
+{
+    const QString chave = TDispositivoController::GetDispositivoKey(kEmpresaDemo);
+    for (int o = 0; o < carga::kOrdens; ++o) {
+        TOrdemServico ordem;
+        ordem.EmpresaID = kEmpresaDemo;
+        ordem.Tecnico_Uuid = kTecnicoDemo;
+        ordem.Cliente_Uuid = carga::ClienteDaOrdem(cadastro, o);
+        ordem.Descricao = carga::DescricaoOrdem(o);
+        ordem.Status = QStringLiteral("ABERTA");
+        ordem.Created_by = chave;
+        Exigir(TOrdemServicoController::Salvar(ordem), QStringLiteral("saving order %1 failed").arg(o + 1));
+        const QString uuid = UuidDaOrdem(o);
+        for (int i = 0; i < carga::kItensPorOrdem; ++i) {
+            const carga::TItem item = carga::ItemDaOrdem(cadastro, o, i);
+            Exigir(TItemServicoController::Inserir(uuid, item.Produto.Uuid, item.Produto.Tipo, item.Produto.Descricao,
+                                                   item.Quantidade, item.Produto.ValorUnitario),
+                   QStringLiteral("saving an item of order %1 failed").arg(o + 1));
+        }
+        if (carga::OrdemTemAnexo(o))
+            Exigir(TOrdemServicoIAnexosController::Inserir(uuid, QStringLiteral("foto"), carga::DescricaoAnexo(o),
+                                                           carga::Anexo(o)),
+                   QStringLiteral("saving the photo of order %1 failed").arg(o + 1));
+        if ((o + 1) % 500 == 0)
+            Progresso(QStringLiteral("%1 ordens criadas no dispositivo").arg(o + 1));
+    }
+}
+
+qint64 NoServidor(const QString& sql)
+{
+    return servidor->scalar(sql, {{QStringLiteral("chave"), TDispositivoController::GetDispositivoKey(kEmpresaDemo)}})
+        .toLongLong();
+}
+
+// Everything the device created is on the server, numbered, with every byte of the photographs.
+void ConferirServidor()
+{
+    const QString ordensDoDispositivo =
+        QStringLiteral("SELECT ordem_uuid FROM ordem_servico WHERE created_by = :chave AND id > 0");
+    Exigir(NoServidor(QStringLiteral("SELECT COUNT(*) FROM (%1) o").arg(ordensDoDispositivo)) == carga::kOrdens,
+           QStringLiteral("the server lacks orders"));
+    Exigir(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_itens WHERE ordem_uuid IN (%1)")
+                          .arg(ordensDoDispositivo)) == carga::kItens,
+           QStringLiteral("the server lacks items"));
+    Exigir(NoServidor(QStringLiteral("SELECT SUM(LENGTH(arquivo_anexo)) FROM ordem_servico_anexos "
+                                     "WHERE ordem_uuid IN (%1)")
+                          .arg(ordensDoDispositivo)) == carga::kBytesAnexos,
+           QStringLiteral("the server lacks attachment bytes"));
+}
+
+TResultado MedirExecucao(const QString& Id, const QString& Nome)
+{
+    const TAtividadeServidor antes = TAtividadeServidor::Ler(*servidor);
+    const TMedicao medicao;
+    const TExecucao execucao = Sincronizar();
+    TResultado r = medicao.Encerrar(Id, Nome);
+    const TAtividadeServidor atividade = TAtividadeServidor::Ler(*servidor) - antes;
+    Exigir(execucao.Falhas.isEmpty(),
+           QStringLiteral("the run reported: ") + execucao.Falhas.join(QStringLiteral(" | ")));
+    r.Linhas = atividade.LinhasGravadas;
+    r.Bytes = atividade.BytesRecebidos;
+    r.Nota = atividade.Descricao();
+    // Where the time went: the steps that took a tenth of the run and a tenth of a second or more.
+    for (const auto& [passo, ms] : execucao.PassosMs) {
+        if (ms >= 100 && ms * 10 >= qint64(r.Segundos * 1000))
+            r.Nota += QStringLiteral("; \"%1\" %2 s").arg(passo).arg(double(ms) / 1000, 0, 'f', 1);
+    }
+    return r;
+}
+
+void Executar()
+{
+    servidor = ConexaoAdministrativa();
+    const carga::TCadastro cadastro = carga::LerCadastro(*servidor);
+
+    // A device in use: bound to the company, its catalogue, clients and the technician's orders received.
+    Exigir(TStartupController::AtivarEmpresaComCNPJ(kCnpjDemo, ZeroDateTime()), QStringLiteral("activation failed"));
+    const TExecucao inicial = Sincronizar();
+    Exigir(inicial.Falhas.isEmpty(),
+           QStringLiteral("the first download failed: ") + inicial.Falhas.join(QStringLiteral(" | ")));
+
+    {
+        const TMedicao medicao;
+        CriarCarga(cadastro);
+        TResultado r =
+            medicao.Encerrar(QStringLiteral("criar"), QStringLiteral("criação no dispositivo (controllers)"));
+        r.Linhas = carga::kLinhas;
+        r.Bytes = carga::kBytesAnexos;
+        r.Nota = QStringLiteral("%1 ordens, %2 itens, %3 fotos no SQLite local")
+                     .arg(carga::kOrdens)
+                     .arg(carga::kItens)
+                     .arg(carga::kAnexos);
+        ImprimirResultado(r);
+    }
+
+    // Each group's mark is put a minute before the server clock read at the start of the run (a
+    // safety margin), so rows changed in the minute before a run are fetched once more by the next
+    // one. The orders are made more than a minute before the first run, as a day's work is;
+    // otherwise the second run would download them all again.
+    Progresso(QStringLiteral("aguardando %1 s").arg(kMargemMarca));
+    QThread::sleep(kMargemMarca);
+
+    Progresso(QStringLiteral("primeira sincronização"));
+    TResultado primeira = MedirExecucao(QStringLiteral("sinc1"), QStringLiteral("1ª sincronização (tudo novo)"));
+    ConferirServidor();
+    primeira.Referencia = QStringLiteral("base");
+    ImprimirResultado(primeira);
+
+    Progresso(QStringLiteral("segunda sincronização"));
+    TResultado segunda = MedirExecucao(QStringLiteral("sinc2"), QStringLiteral("2ª sincronização (nada mudou)"));
+    segunda.Referencia = QStringLiteral("sinc1");
+    ImprimirResultado(segunda);
+    Exigir(segunda.Linhas == 0, QStringLiteral("the second run wrote %1 rows on the server").arg(segunda.Linhas));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("TARVIK_PAUSE_SCALE", "0");
+    QTemporaryDir pasta;
+    qputenv("TARVIK_HOME", pasta.path().toUtf8());
+    QCoreApplication app(argc, argv);
+
+    auto modulo = std::make_unique<Tdm>();
+    dm = modulo.get();
+    int codigo = 0;
+    try {
+        Executar();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "SincronizacaoBench: %s\n", e.what());
+        codigo = 1;
+    }
+    dm->conexao_Remota.close();
+    servidor.reset();
+    dm = nullptr;
+    return codigo;
+}
