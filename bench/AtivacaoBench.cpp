@@ -2,6 +2,7 @@
 // binding and every employee copied to the local file by TStartupController::AtivarEmpresaComCNPJ.
 #include "BancoCentral.h"
 #include "Medicao.h"
+#include "ModuloDeDados.h"
 
 #include "app/Tdm.h"
 #include "controllers/StartupController.h"
@@ -60,19 +61,5 @@ void Executar()
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir pasta;
-    qputenv("TARVIK_HOME", pasta.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    auto modulo = std::make_unique<Tdm>();
-    dm = modulo.get();
-    int codigo = 0;
-    try {
-        Executar();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "AtivacaoBench: %s\n", e.what());
-        codigo = 1;
-    }
-    dm->conexao_Remota.close();
-    dm = nullptr;
-    return codigo;
+    return ExecutarNoDispositivo(argc, argv, "AtivacaoBench", Executar);
 }

@@ -5,6 +5,7 @@
 #include "BancoCentral.h"
 #include "CargaOrdens.h"
 #include "Medicao.h"
+#include "ModuloDeDados.h"
 
 #include "app/Tdm.h"
 #include "controllers/DispositivoController.h"
@@ -198,21 +199,5 @@ void Executar()
 int main(int argc, char** argv)
 {
     qputenv("TARVIK_PAUSE_SCALE", "0");
-    QTemporaryDir pasta;
-    qputenv("TARVIK_HOME", pasta.path().toUtf8());
-    QCoreApplication app(argc, argv);
-
-    auto modulo = std::make_unique<Tdm>();
-    dm = modulo.get();
-    int codigo = 0;
-    try {
-        Executar();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "SincronizacaoBench: %s\n", e.what());
-        codigo = 1;
-    }
-    dm->conexao_Remota.close();
-    servidor.reset();
-    dm = nullptr;
-    return codigo;
+    return ExecutarNoDispositivo(argc, argv, "SincronizacaoBench", Executar, [] { servidor.reset(); });
 }
