@@ -24,16 +24,14 @@ case "$name" in
 esac
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=private-server.sh
+source "$repo/scripts/private-server.sh"
 dir="$repo/.tmp/mariadb-$name"
 datadir="$dir/data"
 pidfile="$dir/mariadb.pid"
 logfile="$dir/mariadb.log"
 marker="$dir/initialised"
-socket="$dir/mariadb.sock"
-# A Unix socket path must fit in 108 bytes; a deep checkout gets one in /tmp.
-if [ ${#socket} -gt 100 ]; then
-  socket="/tmp/tarvik-mariadb-$(printf '%s' "$dir" | md5sum | cut -c1-12).sock"
-fi
+socket=$(short_socket "$dir/mariadb.sock" tarvik-mariadb "$dir")
 
 case "$name" in
   test) default_port=33306 ;;
@@ -46,21 +44,10 @@ root_password=tarvik_root
 start_timeout=60
 
 
-# The pid of our server when it runs, else nothing. The command line must
-# name our data folder, so a recycled pid is never mistaken for it.
+# The pid of our server when it runs, else nothing.
 running_pid() {
-  [ -f "$pidfile" ] || return 0
-  local pid
-  pid=$(cat "$pidfile" 2>/dev/null || true)
-  case "$pid" in "" | *[!0-9]*) return 0 ;; esac
-  kill -0 "$pid" 2>/dev/null || return 0
-  local cmdline
-  cmdline=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null || true)
-  if [[ "$cmdline" == *"--datadir=$datadir "* ]]; then
-    echo "$pid"
-  fi
+  pid_running_with "$pidfile" "--datadir=$datadir "
 }
-
 admin() {
   local pw=()
   [ ! -f "$marker" ] || pw=(--password="$root_password")

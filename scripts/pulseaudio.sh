@@ -15,27 +15,18 @@ usage() {
 [ $# -eq 1 ] || usage
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=private-server.sh
+source "$repo/scripts/private-server.sh"
 dir="$repo/.tmp/pulseaudio"
 pidfile="$dir/pulseaudio.pid"
 listener_pidfile="$dir/listener.pid"
 logfile="$dir/pulseaudio.log"
-socket="$dir/native"
-# A Unix socket path must fit in 108 bytes; a deep checkout gets one in /tmp.
-if [ ${#socket} -gt 100 ]; then
-  socket="/tmp/tarvik-pulse-$(printf '%s' "$dir" | md5sum | cut -c1-12).sock"
-fi
+socket=$(short_socket "$dir/native" tarvik-pulse "$dir")
 start_timeout=20
 
-# The pid of our server when it runs, else nothing; the command line must name our socket.
+# The pid of our server when it runs, else nothing.
 running_pid() {
-  [ -f "$pidfile" ] || return 0
-  local pid
-  pid=$(cat "$pidfile" 2>/dev/null || true)
-  case "$pid" in "" | *[!0-9]*) return 0 ;; esac
-  kill -0 "$pid" 2>/dev/null || return 0
-  if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF "socket=$socket "; then
-    echo "$pid"
-  fi
+  pid_running_with "$pidfile" "socket=$socket "
 }
 
 ctl() {
