@@ -1,6 +1,7 @@
 #include "db/cConfigDB.h"
 
 #include "db/AppPaths.h"
+#include "db/ConversaoSenhas.h"
 #include "db/Exception.h"
 #include "db/MySqlConnection.h"
 #include "db/RemoteConfig.h"
@@ -47,6 +48,8 @@ void TConfigDB::AtualizarBancoLocal()
     if (!TabelaExiste(path, QStringLiteral("produto_servico")))
         ExecutarScriptBanco(path);
     AdicionarIndicadorSync(path);
+    if (TabelaExiste(path, QStringLiteral("funcionario")))
+        ProtegerSenhasGuardadas(path);
     // A file made before an index joined the schema gains it; an index whose table or column the
     // file lacks is skipped.
     for (const QString& sql : ScriptIndices())
