@@ -3,6 +3,7 @@
 #include "db/AppPaths.h"
 #include "db/ConversaoSenhas.h"
 #include "db/Exception.h"
+#include "db/ModeloConfiguracao.h"
 #include "db/MySqlConnection.h"
 #include "db/RemoteConfig.h"
 #include "db/SqliteConnection.h"
@@ -100,6 +101,7 @@ bool TConfigDB::SetConfigDBRemoto(TMySqlConnection& Conexao)
         throw Exception(QStringLiteral("Erro ao encerrar conexão com servidor: ") + e.message());
     }
     try {
+        CriarModeloConfiguracao();
         Conexao.setSettings(RemoteDatabaseSettings());
     } catch (const std::exception&) {
         return false;
