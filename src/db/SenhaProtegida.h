@@ -9,9 +9,9 @@
 // older rows.
 namespace SenhaProtegida {
 
-// The work factor of new digests: as high as the activation of 1,000 employees allows on the
-// devices (see bench/AtivacaoBench).
-inline constexpr int kIteracoes = 4000;
+// The work factor of new digests: as high as the activation of 1,000 employees allows within 2 s
+// (bench/AtivacaoBench; one iteration of Qt's PBKDF2 costs about 1.3 µs on the reference machine).
+inline constexpr int kIteracoes = 2000;
 
 // A new digest of Senha with a fresh random salt.
 QString Gerar(const QString& Senha);
