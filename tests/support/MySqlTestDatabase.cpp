@@ -127,11 +127,11 @@ MySqlSettings MySqlTestDatabase::settings() const
     return s;
 }
 
-void MySqlTestDatabase::ApplyDeviceGrants()
+void MySqlTestDatabase::ApplyDeviceGrants(bool requireTls)
 {
     m_admin->execDirect(QStringLiteral("SET @usuario_dispositivo = '%1', @host_dispositivo = '%', "
-                                       "@senha_dispositivo = '%2', @exigir_tls_dispositivo = 1")
-                            .arg(m_name, m_devicePassword));
+                                       "@senha_dispositivo = '%2', @exigir_tls_dispositivo = %3")
+                            .arg(m_name, m_devicePassword, requireTls ? QStringLiteral("1") : QStringLiteral("0")));
     LoadFile(QStringLiteral("server/grants.sql"));
 }
 

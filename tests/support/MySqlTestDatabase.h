@@ -33,8 +33,9 @@ public:
     // A connection of the test's own to the database, as administrator, for arranging and checking rows.
     TMySqlConnection& admin() { return *m_admin; }
     void LoadFile(const QString& relativePath);
-    // (Re)applies server/grants.sql for the device user: exactly its grants again.
-    void ApplyDeviceGrants();
+    // (Re)applies server/grants.sql for the device user: exactly its grants again, and TLS
+    // required unless a test must read the plain protocol.
+    void ApplyDeviceGrants(bool requireTls = true);
 
 private:
     QString m_name;
