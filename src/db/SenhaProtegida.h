@@ -10,7 +10,7 @@
 namespace SenhaProtegida {
 
 // The work factor of new digests: as high as the activation of 1,000 employees allows within 2 s
-// (bench/AtivacaoBench; one iteration of Qt's PBKDF2 costs about 1.3 µs on the reference machine).
+// (bench/AtivacaoBench). Stored digests keep their own factor, so changing it needs no conversion.
 inline constexpr int kIteracoes = 2000;
 
 // A new digest of Senha with a fresh random salt.
