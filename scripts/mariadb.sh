@@ -5,7 +5,8 @@
 #
 #   mariadb.sh start NAME       start it (first time: create it); no-op if running
 #   mariadb.sh stop NAME        shut it down cleanly and wait
-#   mariadb.sh env NAME         print export lines for connecting as root over TCP
+#   mariadb.sh env NAME         print export lines for connecting as root over TCP, and the
+#                               throw-away CA that signed the server's TLS certificate
 #   mariadb.sh client NAME ...  run the mariadb client as root (extra args passed on)
 #
 # Ports: test 33306, demo 33307, bench 33309, others 33308; TARVIK_MARIADB_PORT overrides.
@@ -31,6 +32,7 @@ datadir="$dir/data"
 pidfile="$dir/mariadb.pid"
 logfile="$dir/mariadb.log"
 marker="$dir/initialised"
+tlsdir="$dir/tls"
 socket=$(short_socket "$dir/mariadb.sock" tarvik-mariadb "$dir")
 
 case "$name" in
@@ -43,6 +45,25 @@ port=${TARVIK_MARIADB_PORT:-$default_port}
 root_password=tarvik_root
 start_timeout=60
 
+
+# A throw-away certificate authority and the server's certificate signed by it, for the address
+# the clients use (127.0.0.1 only, so a client that asks for another name is refused).
+make_tls() {
+  [ ! -s "$tlsdir/server.pem" ] || return 0
+  command -v openssl >/dev/null || { echo "mariadb.sh: openssl not found (install openssl)" >&2; exit 1; }
+  rm -rf "$tlsdir"
+  mkdir -p "$tlsdir"
+  (
+    cd "$tlsdir"
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 3650 \
+      -subj "/CN=Tarvik CA de teste ($name)" -keyout ca.key -out ca.pem
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+      -subj "/CN=127.0.0.1" -keyout server.key -out server.csr
+    printf 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' >server.ext
+    openssl x509 -req -days 3650 -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial \
+      -extfile server.ext -out server.pem
+  ) >"$dir/tls.log" 2>&1 || { echo "mariadb.sh: making the test certificates failed; see $dir/tls.log" >&2; exit 1; }
+}
 
 # The pid of our server when it runs, else nothing.
 running_pid() {
@@ -61,6 +82,7 @@ launch() {
   local user_opt=()
   [ "$(id -u)" -ne 0 ] || user_opt=(--user=root)
   mkdir -p "$dir/tmp"
+  make_tls
   rm -f "$socket" "$pidfile"
   echo "$port" >"$dir/port"
   echo "--- $(date -u '+%Y-%m-%d %H:%M:%S') start on port $port" >>"$logfile"
@@ -73,6 +95,7 @@ launch() {
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
     --skip-log-bin --log-error="$logfile" \
+    --ssl-ca="$tlsdir/ca.pem" --ssl-cert="$tlsdir/server.pem" --ssl-key="$tlsdir/server.key" \
     </dev/null >>"$logfile" 2>&1 &
   local bg=$!
   # "ping" answers 0 as soon as the server accepts connections.
@@ -166,6 +189,7 @@ do_env() {
   echo "export TARVIK_TEST_MYSQL_PORT=$port"
   echo "export TARVIK_TEST_MYSQL_USER=root"
   echo "export TARVIK_TEST_MYSQL_PASSWORD=$root_password"
+  echo "export TARVIK_TEST_MYSQL_CA=$tlsdir/ca.pem"
 }
 
 do_client() {

@@ -38,12 +38,12 @@ if [ "$exists" = 0 ]; then
   fi
 fi
 
-sql <<SQL
-CREATE USER IF NOT EXISTS '$db_user'@'127.0.0.1' IDENTIFIED BY '$db_password';
-CREATE USER IF NOT EXISTS '$db_user'@'localhost' IDENTIFIED BY '$db_password';
-GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`$db_name\`.* TO '$db_user'@'127.0.0.1';
-GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`$db_name\`.* TO '$db_user'@'localhost';
-SQL
+# The app's own least-privileged user, over TLS, as on a real server (users of older demo runs,
+# which could delete, are dropped first).
+sql -e "DROP USER IF EXISTS '$db_user'@'127.0.0.1', '$db_user'@'localhost'"
+sql --init-command="SET @senha_dispositivo = '$db_password', @usuario_dispositivo = '$db_user'" \
+  "$db_name" <server/grants.sql
+ca=$(bash scripts/mariadb.sh env demo | sed -n 's/^export TARVIK_TEST_MYSQL_CA=//p')
 
 mkdir -p "$repo/.tmp/demo-home"
 export TARVIK_HOME="$repo/.tmp/demo-home"
@@ -52,6 +52,7 @@ export TARVIK_DB_PORT="$port"
 export TARVIK_DB_NAME="$db_name"
 export TARVIK_DB_USER="$db_user"
 export TARVIK_DB_PASSWORD="$db_password"
+export TARVIK_DB_CA="$ca"
 
 echo "Demo company CNPJ 45.723.174/0001-10, login tecnico@tarvik.com.br / 1234"
 

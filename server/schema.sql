@@ -195,13 +195,15 @@ CREATE TABLE sequenciais (
 -- new value out of the upsert. Rows the back office inserted with their own
 -- numbers are skipped over. Declared NOT DETERMINISTIC so that every call is
 -- evaluated: on a server with binary logging, loading it therefore needs
--- log_bin_trust_function_creators=1.
+-- log_bin_trust_function_creators=1. It runs with the rights of the
+-- administrator who loaded it (SQL SECURITY DEFINER), so the devices' user
+-- needs EXECUTE on it and nothing on sequenciais (server/grants.sql).
 DELIMITER $$
 CREATE FUNCTION fn_proximo_sequencial(p_empresa_id INT, p_tabela VARCHAR(64))
 RETURNS INT
 NOT DETERMINISTIC
 MODIFIES SQL DATA
-SQL SECURITY INVOKER
+SQL SECURITY DEFINER
 BEGIN
   DECLARE v_maior INT DEFAULT 0;
   IF p_tabela = 'clientes' THEN

@@ -40,6 +40,11 @@ QString DatabasePath()
     return DatabaseFolder() + QStringLiteral("tarvik.db");
 }
 
+QString ConfigFilePath()
+{
+    return DataFolder() + QStringLiteral("tarvik.conf");
+}
+
 QString ImagesFolder()
 {
     return DataFolder() + QStringLiteral("Imagens/");

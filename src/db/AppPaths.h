@@ -8,6 +8,8 @@ namespace AppPaths {
 QString DataFolder();
 QString DatabaseFolder();
 QString DatabasePath();
+// The central server's settings (address, user, password, TLS), read by RemoteConfig.
+QString ConfigFilePath();
 QString ImagesFolder();
 QString ProductImagesFolder();
 QString ClientImagesFolder();

@@ -2,12 +2,14 @@
 
 #include "db/DateTimeUtil.h"
 #include "db/Exception.h"
+#include "db/MensagemServidor.h"
 #include "db/NamedParams.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <mysql.h>
 #include <errmsg.h>
+#include <mysql.h>
+#include <mysqld_error.h>
 
 #include <cstring>
 #include <mutex>
@@ -24,8 +26,18 @@ void initLibraryOnce()
 bool lostConnection(unsigned int err)
 {
     return err == CR_SERVER_GONE_ERROR || err == CR_SERVER_LOST || err == CR_SERVER_LOST_EXTENDED ||
-           err == CR_CONNECTION_ERROR || err == CR_CONN_HOST_ERROR || err == CR_COMMANDS_OUT_OF_SYNC;
+           err == CR_CONNECTION_ERROR || err == CR_CONN_HOST_ERROR || err == CR_COMMANDS_OUT_OF_SYNC ||
+           // On an open TLS link, a connection cut by the server or the network.
+           err == CR_SSL_CONNECTION_ERROR;
 }
+
+// A statement the server rolled back to break a deadlock, or that a Galera cluster refused at
+// certification (reported with the same code). Each statement commits on its own, so running it
+// again is safe.
+class EConflitoDeTransacao : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
 
 // Owns a prepared statement for the length of a call.
 struct Statement {
@@ -78,7 +90,7 @@ void bindInput(MYSQL_BIND& b, InputValue& in, const QVariant& v)
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
         const QDateTime dt = v.metaType().id() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0, 0), Qt::UTC)
-                                                                    : AsWallClockUtc(v.toDateTime());
+                                                                   : AsWallClockUtc(v.toDateTime());
         in.time.year = unsigned(dt.date().year());
         in.time.month = unsigned(dt.date().month());
         in.time.day = unsigned(dt.date().day());
@@ -208,6 +220,8 @@ void TMySqlConnection::open()
     std::lock_guard lock(m_mutex);
     if (m_mysql)
         return;
+    if (!m_settings.configError.isEmpty())
+        throw EDatabaseError(m_settings.configError);
     MYSQL* m = mysql_init(nullptr);
     if (!m)
         throw EDatabaseError(QStringLiteral("MySQL: out of memory"));
@@ -222,13 +236,29 @@ void TMySqlConnection::open()
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // The device's own clock and the local file are UTC; the server session must agree.
     mysql_options(m, MYSQL_INIT_COMMAND, "SET time_zone = '+00:00'");
+    // Always the network, never a local socket, so TLS and its checks apply to every address.
+    const unsigned int tcp = MYSQL_PROTOCOL_TCP;
+    mysql_options(m, MYSQL_OPT_PROTOCOL, &tcp);
+    const QByteArray ca = m_settings.caFile.toLocal8Bit();
+    if (!ca.isEmpty())
+        mysql_options(m, MYSQL_OPT_SSL_CA, ca.constData());
+    if (m_settings.requireTls || !ca.isEmpty()) {
+        // The certificate must chain to the CA (or the system's authorities) and name this host.
+        const my_bool on = 1;
+        mysql_options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+    }
+    if (m_settings.requireTls) {
+        // Never falls back to an unencrypted link.
+        const my_bool on = 1;
+        mysql_options(m, MYSQL_OPT_SSL_ENFORCE, &on);
+    }
     const QByteArray host = m_settings.host.toUtf8();
     const QByteArray user = m_settings.user.toUtf8();
     const QByteArray pass = m_settings.password.toUtf8();
     const QByteArray db = m_settings.database.toUtf8();
     if (!mysql_real_connect(m, host.constData(), user.constData(), pass.constData(),
                             db.isEmpty() ? nullptr : db.constData(), unsigned(m_settings.port), nullptr, 0)) {
-        const QString msg = QString::fromUtf8(mysql_error(m));
+        const QString msg = MensagemConexao(mysql_errno(m), QString::fromUtf8(mysql_error(m)), m_settings);
         mysql_close(m);
         throw EDatabaseError(msg);
     }
@@ -251,7 +281,7 @@ void TMySqlConnection::execDirect(const QString& sql)
         open();
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
-        const QString msg = QString::fromUtf8(mysql_error(m_mysql));
+        const QString msg = MensagemComando(mysql_errno(m_mysql), QString::fromUtf8(mysql_error(m_mysql)), m_settings);
         if (lostConnection(mysql_errno(m_mysql)))
             close();
         throw EDatabaseError(msg);
@@ -264,12 +294,25 @@ void TMySqlConnection::execDirect(const QString& sql)
 
 TDbConnection::Result TMySqlConnection::run(const QString& sql, const SqlParams& params)
 {
+    try {
+        return runOnce(sql, params);
+    } catch (const EConflitoDeTransacao&) {
+        // Once only: a second conflict in a row is reported like any failure.
+        return runOnce(sql, params);
+    }
+}
+
+TDbConnection::Result TMySqlConnection::runOnce(const QString& sql, const SqlParams& params)
+{
     const PositionalSql positional = ToPositionalSql(sql);
     Statement st;
 
     auto fail = [&]() {
         const unsigned int err = st.stmt ? mysql_stmt_errno(st.stmt) : mysql_errno(m_mysql);
-        const QString msg = QString::fromUtf8(st.stmt ? mysql_stmt_error(st.stmt) : mysql_error(m_mysql));
+        const QString msg = MensagemComando(
+            err, QString::fromUtf8(st.stmt ? mysql_stmt_error(st.stmt) : mysql_error(m_mysql)), m_settings);
+        if (err == ER_LOCK_DEADLOCK)
+            throw EConflitoDeTransacao(msg);
         if (lostConnection(err)) {
             if (st.meta) {
                 mysql_free_result(st.meta);
@@ -353,8 +396,8 @@ TDbConnection::Result TMySqlConnection::run(const QString& sql, const SqlParams&
                 const QDate d(int(out.time.year), int(out.time.month), int(out.time.day));
                 // MySQL's "0000-00-00" zero date has no calendar meaning: it reads as NULL.
                 if (d.isValid())
-                    row[int(c)] = QVariant(QDateTime(
-                        d, QTime(int(out.time.hour), int(out.time.minute), int(out.time.second)), Qt::UTC));
+                    row[int(c)] = QVariant(
+                        QDateTime(d, QTime(int(out.time.hour), int(out.time.minute), int(out.time.second)), Qt::UTC));
                 break;
             }
             case OutKind::Text:

@@ -13,11 +13,18 @@ struct MySqlSettings {
     int connectTimeoutSec = 10;
     int readTimeoutSec = 120;
     int writeTimeoutSec = 120;
+    // Certificate authority (PEM file) that must have signed the server's certificate; empty: none.
+    QString caFile;
+    // Only a TLS connection whose certificate is verified, for this host name, is accepted.
+    bool requireTls = false;
+    // A setting that cannot be used: the connection refuses to open with this text.
+    QString configError;
 };
 
 // Connection to the central MySQL/MariaDB database through server-side prepared statements.
 // A closed connection opens itself on the next statement; a statement that finds the server
-// gone closes the connection, so the statement after it connects again.
+// gone closes the connection, so the statement after it connects again. A statement the server
+// rolled back for a deadlock (or a cluster's certification conflict) is run once more.
 class TMySqlConnection : public TDbConnection {
 public:
     TMySqlConnection();
@@ -38,6 +45,8 @@ protected:
     Result run(const QString& sql, const SqlParams& params) override;
 
 private:
+    Result runOnce(const QString& sql, const SqlParams& params);
+
     MySqlSettings m_settings;
     MYSQL* m_mysql = nullptr;
 };

@@ -4,8 +4,12 @@
 
 #include <QString>
 
-// Central database and probe settings: build-time defaults, each overridable at run time by
-// TARVIK_DB_HOST, TARVIK_DB_PORT, TARVIK_DB_NAME, TARVIK_DB_USER, TARVIK_DB_PASSWORD,
-// TARVIK_DB_CONNECT_TIMEOUT (seconds) and TARVIK_PROBE_URL.
+// Central database settings. Each comes from its environment variable when set, else from the
+// [servidor] section of tarvik.conf in the data folder, else from the build-time default:
+//   endereco TARVIK_DB_HOST, porta TARVIK_DB_PORT, banco TARVIK_DB_NAME, usuario TARVIK_DB_USER,
+//   senha TARVIK_DB_PASSWORD, ca TARVIK_DB_CA, exigir_tls TARVIK_DB_REQUIRE_TLS
+// (TARVIK_DB_CONNECT_TIMEOUT, in seconds, has no file key). "exigir_tls" defaults to true when a CA
+// is configured. A setting that cannot be used leaves its message in configError instead of
+// raising, so the device still starts and logs in offline.
 MySqlSettings RemoteDatabaseSettings();
 QString ProbeUrl();

@@ -1,7 +1,9 @@
 #include "db/cConfigDB.h"
 
 #include "db/AppPaths.h"
+#include "db/ConversaoSenhas.h"
 #include "db/Exception.h"
+#include "db/ModeloConfiguracao.h"
 #include "db/MySqlConnection.h"
 #include "db/RemoteConfig.h"
 #include "db/SqliteConnection.h"
@@ -47,6 +49,8 @@ void TConfigDB::AtualizarBancoLocal()
     if (!TabelaExiste(path, QStringLiteral("produto_servico")))
         ExecutarScriptBanco(path);
     AdicionarIndicadorSync(path);
+    if (TabelaExiste(path, QStringLiteral("funcionario")))
+        ProtegerSenhasGuardadas(path);
     // A file made before an index joined the schema gains it; an index whose table or column the
     // file lacks is skipped.
     for (const QString& sql : ScriptIndices())
@@ -97,6 +101,7 @@ bool TConfigDB::SetConfigDBRemoto(TMySqlConnection& Conexao)
         throw Exception(QStringLiteral("Erro ao encerrar conexão com servidor: ") + e.message());
     }
     try {
+        CriarModeloConfiguracao();
         Conexao.setSettings(RemoteDatabaseSettings());
     } catch (const std::exception&) {
         return false;

@@ -1,7 +1,9 @@
 #include "models/FuncionarioModel.h"
 
 #include "app/Tdm.h"
+#include "db/SenhaProtegida.h"
 
+#include <QHash>
 #include <exception>
 
 namespace {
@@ -18,21 +20,56 @@ QString AparaTexto(const QString& texto)
     return texto.mid(inicio, fim - inicio);
 }
 
-void GravarFuncionarioLocal(const TMemTable& remoto, int linha)
+// The password digest each downloaded row is stored with. A row the device already holds with the
+// same server time keeps its digest; only new and changed rows are hashed, on the thread pool, since
+// each digest is deliberately slow.
+QStringList DigestosDasSenhas(int EmpresaID, const TMemTable& remoto)
+{
+    const TMemTable locais = dm->conexao.query(
+        QStringLiteral("SELECT funcionario_id, updated_on, Senha_Hash FROM funcionario WHERE empresa_id = :empresa_id"),
+        {{QStringLiteral("empresa_id"), EmpresaID}});
+    QHash<int, int> linhaLocal;
+    for (int l = 0; l < locais.rowCount(); ++l)
+        linhaLocal.insert(locais.asInteger(l, QStringLiteral("funcionario_id")), l);
+
+    QStringList digestos;
+    QList<int> aCalcular;
+    QStringList senhas;
+    for (int linha = 0; linha < remoto.rowCount(); ++linha) {
+        const int l = linhaLocal.value(remoto.asInteger(linha, QStringLiteral("funcionario_id")), -1);
+        const QString guardado = l < 0 ? QString() : locais.asString(l, QStringLiteral("Senha_Hash"));
+        const bool igual = l >= 0 && !guardado.isEmpty() &&
+                           locais.asDateTime(l, QStringLiteral("updated_on")) ==
+                               remoto.asDateTime(linha, QStringLiteral("updated_on"));
+        digestos << (igual ? guardado : QString());
+        if (!igual) {
+            aCalcular << linha;
+            senhas << remoto.asString(linha, QStringLiteral("Senha"));
+        }
+    }
+    const QStringList novos = SenhaProtegida::GerarVarias(senhas);
+    for (qsizetype i = 0; i < aCalcular.size(); ++i)
+        digestos[aCalcular.at(i)] = novos.at(i);
+    return digestos;
+}
+
+// The clear password never reaches the file: Qorda_Pass stays empty, Senha_Hash holds its digest.
+void GravarFuncionarioLocal(const TMemTable& remoto, int linha, const QString& digesto)
 {
     const auto texto = [&](const char* coluna) { return remoto.asString(linha, QString::fromLatin1(coluna)); };
     const auto inteiro = [&](const char* coluna) { return remoto.asInteger(linha, QString::fromLatin1(coluna)); };
     dm->conexao.exec(
         QStringLiteral(
             "INSERT INTO funcionario (empresa_id, funcionario_id, funcionario_uuid, Nome, Apelido, Cidade, UF, Cep, "
-            "Fone, Celular, Tipo_Funcao, Cargo, Cpf, Sit_Desativado, Sit_Qorda, updated_on, Qorda_Pass, email) "
+            "Fone, Celular, Tipo_Funcao, Cargo, Cpf, Sit_Desativado, Sit_Qorda, updated_on, Qorda_Pass, Senha_Hash, "
+            "email) "
             "VALUES (:empresa_id, :funcionario_id, :funcionario_uuid, :Nome, :Apelido, :Cidade, :UF, :Cep, :Fone, "
-            ":Celular, :Tipo_Funcao, :Cargo, :Cpf, :Sit_Desativado, :Sit_Qorda, :updated_on, :Senha, :email) "
+            ":Celular, :Tipo_Funcao, :Cargo, :Cpf, :Sit_Desativado, :Sit_Qorda, :updated_on, '', :Senha_Hash, :email) "
             "ON CONFLICT(empresa_id, funcionario_id) DO UPDATE SET funcionario_uuid = :funcionario_uuid, "
             "Nome = :Nome, Apelido = :Apelido, Cidade = :Cidade, UF = :UF, Cep = :Cep, Fone = :Fone, "
             "Celular = :Celular, Tipo_Funcao = :Tipo_Funcao, Cargo = :Cargo, Cpf = :Cpf, "
             "Sit_Desativado = :Sit_Desativado, Sit_Qorda = :Sit_Qorda, updated_on = :updated_on, "
-            "Qorda_Pass = :Senha, email = :email"),
+            "Qorda_Pass = '', Senha_Hash = :Senha_Hash, email = :email"),
         {{QStringLiteral("empresa_id"), inteiro("empresa_id")},
          {QStringLiteral("funcionario_id"), inteiro("funcionario_id")},
          {QStringLiteral("funcionario_uuid"), texto("funcionario_uuid")},
@@ -49,7 +86,7 @@ void GravarFuncionarioLocal(const TMemTable& remoto, int linha)
          {QStringLiteral("Sit_Desativado"), inteiro("Sit_Desativado")},
          {QStringLiteral("Sit_Qorda"), inteiro("Sit_Qorda")},
          {QStringLiteral("updated_on"), DateTimeOrNull(remoto.asDateTime(linha, QStringLiteral("updated_on")))},
-         {QStringLiteral("Senha"), texto("Senha")},
+         {QStringLiteral("Senha_Hash"), digesto},
          {QStringLiteral("email"), texto("email")}});
 }
 
@@ -67,10 +104,13 @@ bool TFuncionarioModel::SincronizarFuncionarios(int EmpresaID, const QDateTime& 
             {{QStringLiteral("empresa_id"), EmpresaID},
              {QStringLiteral("updated_on"), IsDateTimeSet(LastMod) ? LastMod : ZeroDateTime()}});
         const int total = remoto.rowCount();
+        if (total == 0)
+            return true;
+        const QStringList digestos = DigestosDasSenhas(EmpresaID, remoto);
         for (int linha = 0; linha < total; ++linha) {
             Notificar(Notifica, QStringLiteral("Baixando funcionário %1 de %2").arg(linha + 1).arg(total),
                       mtInformation);
-            GravarFuncionarioLocal(remoto, linha);
+            GravarFuncionarioLocal(remoto, linha, digestos.at(linha));
         }
         return true;
     } catch (const std::exception& e) {
@@ -87,27 +127,34 @@ bool TFuncionarioModel::ValidarLogin(const QString& Email, const QString& Senha,
     Cargo.clear();
     Funcionario_uuid.clear();
     try {
-        const TMemTable t = dm->conexao.query(
+        const TMemTable candidatos = dm->conexao.query(
             QStringLiteral(
-                "SELECT empresa_id, funcionario_id, funcionario_uuid, Nome, Sit_Desativado, Sit_Qorda, Cargo "
-                "FROM funcionario WHERE email = :email AND Qorda_Pass = :senha "),
-            {{QStringLiteral("email"), AparaTexto(Email)}, {QStringLiteral("senha"), AparaTexto(Senha)}});
-        if (t.isEmpty()) {
+                "SELECT empresa_id, funcionario_id, funcionario_uuid, Nome, Sit_Desativado, Sit_Qorda, Cargo, "
+                "Senha_Hash FROM funcionario WHERE email = :email "),
+            {{QStringLiteral("email"), AparaTexto(Email)}});
+        // The first employee with this e-mail whose digest the typed password matches decides.
+        const QString senha = AparaTexto(Senha);
+        int linha = -1;
+        for (int l = 0; l < candidatos.rowCount() && linha < 0; ++l) {
+            if (SenhaProtegida::Confere(senha, candidatos.asString(l, QStringLiteral("Senha_Hash"))))
+                linha = l;
+        }
+        if (linha < 0) {
             Notificar(Notifica, QStringLiteral("Usuario ou senha inválidos!"), mtWarning);
             return false;
         }
-        if (t.asInteger(0, QStringLiteral("Sit_Qorda")) == 0) {
+        if (candidatos.asInteger(linha, QStringLiteral("Sit_Qorda")) == 0) {
             Notificar(Notifica, QStringLiteral("Usuario sem premissão de acesso!"), mtWarning);
             return false;
         }
-        if (t.asInteger(0, QStringLiteral("Sit_Desativado")) == 1) {
+        if (candidatos.asInteger(linha, QStringLiteral("Sit_Desativado")) == 1) {
             Notificar(Notifica, QStringLiteral("Usuario esta bloqueado!"), mtWarning);
             return false;
         }
-        Cargo = t.asString(0, QStringLiteral("Cargo"));
-        Codigo = t.asInteger(0, QStringLiteral("funcionario_id"));
-        Nome = t.asString(0, QStringLiteral("Nome"));
-        Funcionario_uuid = t.asString(0, QStringLiteral("funcionario_uuid"));
+        Cargo = candidatos.asString(linha, QStringLiteral("Cargo"));
+        Codigo = candidatos.asInteger(linha, QStringLiteral("funcionario_id"));
+        Nome = candidatos.asString(linha, QStringLiteral("Nome"));
+        Funcionario_uuid = candidatos.asString(linha, QStringLiteral("funcionario_uuid"));
         return true;
     } catch (const std::exception& e) {
         Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);

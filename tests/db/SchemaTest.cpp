@@ -32,7 +32,7 @@ const QMap<QString, QStringList>& expectedColumns()
         {"funcionario",
          {"empresa_id", "funcionario_id", "funcionario_uuid", "Nome", "Apelido", "Cidade", "Uf", "Cep", "Fone",
           "Celular", "Tipo_Funcao", "Cargo", "Cpf", "Sit_Desativado", "Sit_Qorda", "Qorda_Pass", "Acessa_Tovra",
-          "email", "created_on", "updated_on"}},
+          "email", "created_on", "updated_on", "Senha_Hash"}},
         {"ordem_campos_valor", {"id", "ordem_uuid", "campo_id", "valor"}},
         {"ordem_servico",
          {"id", "empresa_id", "ordem_uuid", "cliente_uuid", "tecnico_uuid", "status", "descricao", "data_inicio",

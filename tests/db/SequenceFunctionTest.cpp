@@ -2,6 +2,8 @@
 #include "support/MySqlTestDatabase.h"
 
 #include <QSet>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -49,4 +51,74 @@ TEST(ProximoSequencial, ConcurrentInsertsGetDistinctConsecutiveNumbers)
         EXPECT_EQ(t.asInteger(0, "lo"), 1) << table.toStdString();
         EXPECT_EQ(t.asInteger(0, "hi"), kTotal) << table.toStdString();
     }
+}
+
+namespace {
+
+// Waits until some transaction on the server waits for a lock. The server refreshes its list of
+// transactions only when it was not read for 0.1 s, hence the slower pace.
+bool AlguemEsperaBloqueio(TMySqlConnection& admin)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (admin.scalar("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'").toInt() >
+            0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+} // namespace
+
+// On a cluster (Galera) or under contention the numbering can be refused as a deadlock; the device's
+// statement, its own transaction, is simply run once more.
+TEST(ProximoSequencial, AnInsertRolledBackForADeadlockIsRunOnceMore)
+{
+    REQUIRE_MYSQL();
+    MySqlTestDatabase db;
+    const qlonglong deadlocksAntes =
+        db.admin().query("SHOW GLOBAL STATUS LIKE 'Innodb_deadlocks'").asString(0, "Value").toLongLong();
+
+    // The back office's open transaction: heavy with rows, so the server picks the device's statement
+    // as the victim, and holding the order the device is about to send.
+    TMySqlConnection escritorio;
+    escritorio.setSettings(db.adminSettings());
+    escritorio.execDirect("START TRANSACTION");
+    escritorio.execDirect("INSERT INTO clientes (empresa_id, cliente_id, cliente_uuid) "
+                          "SELECT 9, seq, CONCAT('{P', seq, '}') FROM seq_1_to_2000");
+    escritorio.execDirect("INSERT INTO ordem_servico (empresa_id, id, ordem_uuid) VALUES (2, 1, '{DISPUTADA}')");
+
+    std::atomic<qint64> resultado{-1};
+    QString erro;
+    std::thread dispositivo([&] {
+        TMySqlConnection conn;
+        conn.setSettings(db.settings());
+        try {
+            resultado = conn.exec("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, descricao) VALUES "
+                                  "(fn_proximo_sequencial(1, 'ordem_servico'), 1, '{DISPUTADA}', 'do dispositivo') "
+                                  "ON DUPLICATE KEY UPDATE descricao = VALUES(descricao)");
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+    });
+    // The device holds the counter and waits for the order; the back office now wants the counter.
+    const bool esperando = AlguemEsperaBloqueio(db.admin());
+    if (esperando)
+        escritorio.execDirect(
+            "UPDATE sequenciais SET ultimo = ultimo WHERE empresa_id = 1 AND tabela = 'ordem_servico'");
+    AlguemEsperaBloqueio(db.admin()); // the repeated statement, waiting for the back office to finish
+    escritorio.execDirect("ROLLBACK");
+    dispositivo.join();
+
+    ASSERT_TRUE(esperando);
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(resultado.load(), 1);
+    EXPECT_EQ(db.admin().query("SHOW GLOBAL STATUS LIKE 'Innodb_deadlocks'").asString(0, "Value").toLongLong(),
+              deadlocksAntes + 1)
+        << "the server did roll the device's statement back once";
+    const TMemTable ordem = db.admin().query("SELECT id, empresa_id, descricao FROM ordem_servico");
+    ASSERT_EQ(ordem.rowCount(), 1);
+    EXPECT_EQ(ordem.asInteger(0, "id"), 1);
+    EXPECT_EQ(ordem.asInteger(0, "empresa_id"), 1);
+    EXPECT_EQ(ordem.asString(0, "descricao"), "do dispositivo");
 }

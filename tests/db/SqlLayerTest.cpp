@@ -115,7 +115,7 @@ TEST(MySqlConnection, RoundTripsEveryTypeByName)
     REQUIRE_MYSQL();
     MySqlTestDatabase db;
     TMySqlConnection conn;
-    conn.setSettings(db.settings());
+    conn.setSettings(db.adminSettings()); // the test makes a table of its own
     checkRoundTrip(conn, QStringLiteral("CREATE TABLE t (id INT, nome VARCHAR(200), valor DOUBLE, quando DATETIME, "
                                         "dados LONGBLOB, nada TEXT)"));
     EXPECT_EQ(conn.scalar("SELECT @@session.time_zone").toString(), "+00:00");

@@ -36,7 +36,15 @@ QStringList Notificacoes::textosDoTipo(TMsgDlgType Kind) const
 
 std::ostream& operator<<(std::ostream& os, FalhaServidor falha)
 {
-    return os << (falha == FalhaServidor::PortaFechada ? "PortaFechada" : "SenhaErrada");
+    switch (falha) {
+    case FalhaServidor::PortaFechada:
+        return os << "PortaFechada";
+    case FalhaServidor::SenhaErrada:
+        return os << "SenhaErrada";
+    case FalhaServidor::SemPermissao:
+        return os << "SemPermissao";
+    }
+    return os;
 }
 
 std::string NomeDaFalha(const ::testing::TestParamInfo<FalhaServidor>& info)
@@ -44,6 +52,19 @@ std::string NomeDaFalha(const ::testing::TestParamInfo<FalhaServidor>& info)
     std::ostringstream os;
     os << info.param;
     return os.str();
+}
+
+QString TextoDaFalha(FalhaServidor falha)
+{
+    switch (falha) {
+    case FalhaServidor::PortaFechada:
+        return QStringLiteral("127.0.0.1");
+    case FalhaServidor::SenhaErrada:
+        return QStringLiteral("Access denied");
+    case FalhaServidor::SemPermissao:
+        return QStringLiteral("aplique server/grants.sql");
+    }
+    return QString();
 }
 
 void PrepararEmpresaLocal(int EmpresaID)
@@ -177,7 +198,11 @@ void CadastrosServidorTest::SimularFalha(FalhaServidor falha)
 {
     MySqlSettings s = db->settings();
     s.connectTimeoutSec = 2;
-    if (falha == FalhaServidor::SenhaErrada) {
+    if (falha == FalhaServidor::SemPermissao) {
+        for (const char* tabela : {"clientes", "produto_servico"})
+            db->admin().execDirect(
+                QStringLiteral("REVOKE ALL PRIVILEGES ON %1 FROM '%2'@'%'").arg(QString::fromLatin1(tabela), s.user));
+    } else if (falha == FalhaServidor::SenhaErrada) {
         s.password = QStringLiteral("senha-errada");
     } else {
         // A port that was free a moment ago: nothing answers there.

@@ -35,9 +35,12 @@ struct Notificacoes {
 };
 
 // The ways the central database can be out of reach for the device.
-enum class FalhaServidor { PortaFechada, SenhaErrada };
+// SemPermissao: the device user lost its grants on clients and catalogue.
+enum class FalhaServidor { PortaFechada, SenhaErrada, SemPermissao };
 std::ostream& operator<<(std::ostream& os, FalhaServidor falha);
 std::string NomeDaFalha(const ::testing::TestParamInfo<FalhaServidor>& info);
+// What the message of each failure must say: the server's own words, or the setting to mend.
+QString TextoDaFalha(FalhaServidor falha);
 
 // The company every test binds its device to, and another one whose rows must never arrive.
 constexpr int kEmpresa = 1;

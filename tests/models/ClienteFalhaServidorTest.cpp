@@ -32,10 +32,7 @@ protected:
     // The database's own message must say what went wrong.
     void ExpectMensagemClara(const QString& mensagem)
     {
-        if (GetParam() == FalhaServidor::SenhaErrada)
-            EXPECT_TRUE(mensagem.contains(QStringLiteral("Access denied"))) << mensagem.toStdString();
-        else
-            EXPECT_TRUE(mensagem.contains(QStringLiteral("127.0.0.1"))) << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.contains(TextoDaFalha(GetParam()))) << mensagem.toStdString();
     }
 
     const QDateTime marca = QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0), Qt::UTC);
@@ -83,6 +80,7 @@ TEST_P(ClienteFalhaServidorTest, UploadOfNewClientsRaisesAfterSavingTheNewUuidAn
 
     dm->conexao_Remota.close();
     dm->conexao_Remota.setSettings(db->settings());
+    db->ApplyDeviceGrants();
     ASSERT_TRUE(TClienteController::UploadClientesNaoEnviados(kEmpresa, marca));
     EXPECT_EQ(uuidLocal(), uuid);
     EXPECT_EQ(LerClienteServidor(servidor(), uuid).Razao, novo.Razao);
@@ -108,7 +106,9 @@ TEST_P(ClienteFalhaServidorTest, UploadOfChangedClientsReportsTheErrorAndReturns
 }
 
 INSTANTIATE_TEST_SUITE_P(Falhas, ClienteFalhaServidorTest,
-                         ::testing::Values(FalhaServidor::PortaFechada, FalhaServidor::SenhaErrada), NomeDaFalha);
+                         ::testing::Values(FalhaServidor::PortaFechada, FalhaServidor::SenhaErrada,
+                                           FalhaServidor::SemPermissao),
+                         NomeDaFalha);
 
 } // namespace
 } // namespace cadastros_test

@@ -4,6 +4,8 @@
 
 #include "EmpresaTestSupport.h"
 
+#include "db/SenhaProtegida.h"
+
 using namespace empresa_test;
 
 namespace {
@@ -26,12 +28,19 @@ class FuncionarioDownloadTest : public DispositivoComServidorTest {};
 
 TEST_F(FuncionarioLoginTest, RefusalsComeInTheirOrderAndASuccessFillsTheOutputs)
 {
-    dm->conexao.exec(QStringLiteral(
-        "INSERT INTO funcionario (empresa_id, funcionario_id, funcionario_uuid, Nome, Cargo, Sit_Desativado, "
-        "Sit_Qorda, Qorda_Pass, email) VALUES "
-        "(1, 1, '{F1}', 'Rafael Nogueira', 'Técnico de Campo', 0, 1, '1234', 'tecnico@tarvik.com.br'), "
-        "(1, 2, '{F2}', 'Juliana Prado', 'Assistente', 1, 0, '1234', 'semacesso@tarvik.com.br'), "
-        "(1, 3, '{F3}', 'Marcos Teles', 'Técnico de Campo', 1, 1, '1234', 'bloqueado@tarvik.com.br')"));
+    dm->conexao.exec(
+        QStringLiteral(
+            "INSERT INTO funcionario (empresa_id, funcionario_id, funcionario_uuid, Nome, Cargo, Sit_Desativado, "
+            "Sit_Qorda, Qorda_Pass, Senha_Hash, email) VALUES "
+            "(1, 1, '{F1}', 'Rafael Nogueira', 'Técnico de Campo', 0, 1, '', :h1, 'tecnico@tarvik.com.br'), "
+            "(1, 2, '{F2}', 'Juliana Prado', 'Assistente', 1, 0, '', :h2, 'semacesso@tarvik.com.br'), "
+            "(1, 3, '{F3}', 'Marcos Teles', 'Técnico de Campo', 1, 1, '', :h3, 'bloqueado@tarvik.com.br'), "
+            // Same e-mail, other password: the password decides which of the two logs in.
+            "(1, 4, '{F4}', 'Homônimo', 'Técnico de Campo', 1, 1, '', :h4, 'tecnico@tarvik.com.br')"),
+        {{QStringLiteral("h1"), SenhaProtegida::Gerar(QStringLiteral("1234"))},
+         {QStringLiteral("h2"), SenhaProtegida::Gerar(QStringLiteral("1234"))},
+         {QStringLiteral("h3"), SenhaProtegida::Gerar(QStringLiteral("1234"))},
+         {QStringLiteral("h4"), SenhaProtegida::Gerar(QStringLiteral("outra"))}});
 
     const QString invalido = QStringLiteral("Usuario ou senha inválidos!");
     struct Case {
@@ -44,6 +53,7 @@ TEST_F(FuncionarioLoginTest, RefusalsComeInTheirOrderAndASuccessFillsTheOutputs)
         {"tecnico@tarvik.com.br", "4321", invalido},
         {"Tecnico@tarvik.com.br", "1234", invalido}, // the comparison is exact
         {"tecnico@tarvik.com.br", "", invalido},
+        {"tecnico@tarvik.com.br", "outra", QStringLiteral("Usuario esta bloqueado!")},
         {"semacesso@tarvik.com.br", "1234", QStringLiteral("Usuario sem premissão de acesso!")}, // before blocked
         {"bloqueado@tarvik.com.br", "1234", QStringLiteral("Usuario esta bloqueado!")},
         {" tecnico@tarvik.com.br\t", "\n1234  ", QString()},
@@ -95,7 +105,9 @@ TEST_F(FuncionarioDownloadTest, DownloadsOnlyRowsChangedAfterTheMarkAndUpdatesEx
     ASSERT_EQ(f1.rowCount(), 1);
     EXPECT_EQ(f1.asString(0, "funcionario_uuid"), "{F-1-1}");
     EXPECT_EQ(f1.asString(0, "UF"), "SP");
-    EXPECT_EQ(f1.asString(0, "Qorda_Pass"), "1234");
+    EXPECT_EQ(f1.asString(0, "Qorda_Pass"), "") << "the clear password never reaches the device";
+    EXPECT_TRUE(SenhaProtegida::Confere(QStringLiteral("1234"), f1.asString(0, "Senha_Hash")));
+    const QString digestoF3 = FuncionarioLocal(1, 3).asString(0, "Senha_Hash");
     EXPECT_EQ(f1.asString(0, "email"), "f1@tarvik.com.br");
     EXPECT_EQ(f1.asString(0, "Cargo"), QStringLiteral("Técnico de Campo"));
     EXPECT_EQ(f1.asInteger(0, "Sit_Qorda"), 1);
@@ -118,11 +130,18 @@ TEST_F(FuncionarioDownloadTest, DownloadsOnlyRowsChangedAfterTheMarkAndUpdatesEx
     EXPECT_EQ(ContarLinhasLocais("funcionario"), 4);
     const TMemTable f2 = FuncionarioLocal(1, 2);
     EXPECT_EQ(f2.asString(0, "Nome"), "Nome Novo");
-    EXPECT_EQ(f2.asString(0, "Qorda_Pass"), "nova");
+    EXPECT_EQ(f2.asString(0, "Qorda_Pass"), "");
+    EXPECT_TRUE(SenhaProtegida::Confere(QStringLiteral("nova"), f2.asString(0, "Senha_Hash")));
+    EXPECT_FALSE(SenhaProtegida::Confere(QStringLiteral("1234"), f2.asString(0, "Senha_Hash")));
     EXPECT_EQ(f2.asInteger(0, "Sit_Desativado"), 1);
     EXPECT_EQ(f2.asDateTime(0, "updated_on"), Utc("2025-03-05 10:00:00"));
-    EXPECT_EQ(FuncionarioLocal(1, 4).asString(0, "Qorda_Pass"), "4444");
+    EXPECT_TRUE(SenhaProtegida::Confere(QStringLiteral("4444"), FuncionarioLocal(1, 4).asString(0, "Senha_Hash")));
     EXPECT_EQ(FuncionarioLocal(1, 3).asString(0, "Nome"), "Alterado no dispositivo");
+
+    // A repeated download of an unchanged row keeps its digest (same salt): only changed rows are hashed.
+    Notificacoes repetida;
+    ASSERT_TRUE(TFuncionarioModel::SincronizarFuncionarios(1, ZeroDateTime(), repetida.callback()));
+    EXPECT_EQ(FuncionarioLocal(1, 3).asString(0, "Senha_Hash"), digestoF3);
 
     // Nothing newer than the mark: success without a single notification.
     Notificacoes n3;

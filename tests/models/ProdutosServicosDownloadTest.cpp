@@ -176,14 +176,14 @@ TEST_P(ProdutosServicosFalhaServidorTest, AServerThatCannotBeUsedIsReportedAndTh
     EXPECT_EQ(n.lista.first().second, mtError);
     const QString& msg = n.lista.first().first;
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Erro: \r\n")));
-    EXPECT_TRUE(msg.contains(GetParam() == FalhaServidor::SenhaErrada ? QStringLiteral("Access denied")
-                                                                       : QStringLiteral("127.0.0.1")))
-        << msg.toStdString();
+    EXPECT_TRUE(msg.contains(TextoDaFalha(GetParam()))) << msg.toStdString();
     EXPECT_EQ(DescricoesListadas(), QStringList({"Já no dispositivo"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Falhas, ProdutosServicosFalhaServidorTest,
-                         ::testing::Values(FalhaServidor::PortaFechada, FalhaServidor::SenhaErrada), NomeDaFalha);
+                         ::testing::Values(FalhaServidor::PortaFechada, FalhaServidor::SenhaErrada,
+                                           FalhaServidor::SemPermissao),
+                         NomeDaFalha);
 
 } // namespace
 } // namespace cadastros_test

@@ -19,8 +19,8 @@ MySqlSettings serverSettings()
     return s;
 }
 
-const char* const kRemoteEnv[] = {"TARVIK_DB_HOST", "TARVIK_DB_PORT", "TARVIK_DB_NAME", "TARVIK_DB_USER",
-                                  "TARVIK_DB_PASSWORD"};
+const char* const kRemoteEnv[] = {"TARVIK_DB_HOST", "TARVIK_DB_PORT",     "TARVIK_DB_NAME",
+                                  "TARVIK_DB_USER", "TARVIK_DB_PASSWORD", "TARVIK_DB_CA"};
 
 } // namespace
 
@@ -74,8 +74,13 @@ MySqlTestDatabase::MySqlTestDatabase()
     m_server->execDirect(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(m_name));
 
     m_admin = std::make_unique<TMySqlConnection>();
-    m_admin->setSettings(settings());
+    m_admin->setSettings(adminSettings());
     LoadFile(QStringLiteral("server/schema.sql"));
+
+    // The device's own user, as server/grants.sql makes it: one per test database, so it sees this
+    // database only and goes with it.
+    m_devicePassword = QStringLiteral("disp-%1").arg(QRandomGenerator::global()->generate64(), 0, 36);
+    ApplyDeviceGrants();
 
     for (const char* var : kRemoteEnv)
         m_savedEnv.append({QByteArray(var), qgetenv(var)});
@@ -85,6 +90,7 @@ MySqlTestDatabase::MySqlTestDatabase()
     qputenv("TARVIK_DB_NAME", s.database.toUtf8());
     qputenv("TARVIK_DB_USER", s.user.toUtf8());
     qputenv("TARVIK_DB_PASSWORD", s.password.toUtf8());
+    qputenv("TARVIK_DB_CA", s.caFile.toUtf8());
 }
 
 MySqlTestDatabase::~MySqlTestDatabase()
@@ -97,17 +103,36 @@ MySqlTestDatabase::~MySqlTestDatabase()
     }
     m_admin->close();
     try {
+        m_server->execDirect(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(m_name));
         m_server->execDirect(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
     } catch (const std::exception& e) {
         ADD_FAILURE() << "could not drop test database: " << e.what();
     }
 }
 
-MySqlSettings MySqlTestDatabase::settings() const
+MySqlSettings MySqlTestDatabase::adminSettings() const
 {
     MySqlSettings s = serverSettings();
     s.database = m_name;
     return s;
+}
+
+MySqlSettings MySqlTestDatabase::settings() const
+{
+    MySqlSettings s = adminSettings();
+    s.user = m_name;
+    s.password = m_devicePassword;
+    s.caFile = qEnvironmentVariable("TARVIK_TEST_MYSQL_CA");
+    s.requireTls = true;
+    return s;
+}
+
+void MySqlTestDatabase::ApplyDeviceGrants(bool requireTls)
+{
+    m_admin->execDirect(QStringLiteral("SET @usuario_dispositivo = '%1', @host_dispositivo = '%', "
+                                       "@senha_dispositivo = '%2', @exigir_tls_dispositivo = %3")
+                            .arg(m_name, m_devicePassword, requireTls ? QStringLiteral("1") : QStringLiteral("0")));
+    LoadFile(QStringLiteral("server/grants.sql"));
 }
 
 void MySqlTestDatabase::LoadFile(const QString& relativePath)

@@ -97,6 +97,11 @@ TEST_F(SincronizacaoTelaTest, RunOfAllGroupsSendsTheNewOrderWholeAndReceivesTheS
     EXPECT_EQ(TextosDosPassos(vista.textos), kTextosDosPassos);
     EXPECT_TRUE(vista.textos.contains(QStringLiteral("Enviando OS 1 de 1"))) << "the models' own progress shows too";
     EXPECT_EQ(vista.dialogos, QList<DialogoVisto>{kSucesso});
+    // The run went over TLS, as the devices' least-privileged user.
+    const TMemTable tls = dm->conexao_Remota.query(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'"));
+    ASSERT_EQ(tls.rowCount(), 1);
+    EXPECT_TRUE(tls.asString(0, QStringLiteral("Value")).startsWith(QStringLiteral("TLS")));
+    EXPECT_EQ(dm->conexao_Remota.settings().user, servidor->settings().user);
 
     // The new order reached the server whole, and its number came back.
     const SqlParams porUuid{{QStringLiteral("u"), ordem.uuid}};

@@ -14,23 +14,6 @@
 #include <QThreadPool>
 #include <QTimer>
 
-ScopedEnv::~ScopedEnv()
-{
-    for (const auto& [name, value] : std::as_const(m_saved))
-        qputenv(name.constData(), value);
-    for (const QByteArray& name : std::as_const(m_unset))
-        qunsetenv(name.constData());
-}
-
-void ScopedEnv::Set(const char* name, const QByteArray& value)
-{
-    if (qEnvironmentVariableIsSet(name))
-        m_saved.append({name, qgetenv(name)});
-    else
-        m_unset.append(name);
-    qputenv(name, value);
-}
-
 KeepOverlayColour::KeepOverlayColour() : m_colour(TLoading::GetInstance()->CorBackground())
 {
 }

@@ -3,6 +3,8 @@
 // application is told to quit.
 #pragma once
 
+#include "support/ScopedEnv.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -11,20 +13,6 @@
 #include <functional>
 
 class TTvkMessageDialog;
-
-// Sets environment variables for the life of the object, restoring what was there before.
-class ScopedEnv {
-public:
-    ScopedEnv() = default;
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ~ScopedEnv();
-    void Set(const char* name, const QByteArray& value);
-
-private:
-    QList<QPair<QByteArray, QByteArray>> m_saved; // name, previous value
-    QList<QByteArray> m_unset;                    // names that were not set before
-};
 
 // The login screen colours the loading overlay for the rest of a run; this puts the colour back when the
 // test ends.

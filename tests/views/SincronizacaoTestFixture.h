@@ -62,7 +62,7 @@ protected:
     QMap<QString, QDateTime> Marcas() const;
     // Freezes the server clock seen by the application's own session.
     void FixarRelogioServidor(const QString& utc);
-    // Sends the application's central connection through this local port.
+    // Sends the application's central connection through this local port, in the plain protocol.
     void UsarPorta(quint16 porta);
 
     // Rows arranged on the server as the back office would make them.

@@ -1,0 +1,39 @@
+#include "db/ModeloConfiguracao.h"
+
+#include "db/AppPaths.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const char kModelo[] = // UTF-8
+    "; Servidor central do Tarvik (formato INI). Retire o \";\" das linhas que usar.\n"
+    "; As variáveis de ambiente TARVIK_DB_HOST, TARVIK_DB_PORT, TARVIK_DB_NAME, TARVIK_DB_USER,\n"
+    "; TARVIK_DB_PASSWORD, TARVIK_DB_CA e TARVIK_DB_REQUIRE_TLS valem mais que este arquivo.\n"
+    "; Valores com vírgula, ponto e vírgula ou espaços nas pontas vão entre aspas duplas.\n"
+    "[servidor]\n"
+    ";endereco=bd.suaempresa.com.br\n"
+    ";porta=3306\n"
+    ";banco=tar_vik\n"
+    ";usuario=tar_vik\n"
+    ";senha=\"\"\n"
+    "; autoridade certificadora do servidor (arquivo PEM; caminho relativo a esta pasta)\n"
+    ";ca=ca-servidor.pem\n"
+    "; com ca preenchido, o padrão é true: só conexão TLS com certificado verificado\n"
+    ";exigir_tls=true\n";
+
+} // namespace
+
+void CriarModeloConfiguracao()
+{
+    const QString caminho = AppPaths::ConfigFilePath();
+    if (QFileInfo::exists(caminho))
+        return;
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return; // a read-only data folder: the settings then come from the environment
+    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    arquivo.write(kModelo);
+    arquivo.commit();
+}

@@ -1,0 +1,129 @@
+// The link to the central database: TLS verified against the configured CA and host name, and the
+// device's least-privileged user.
+#include "db/Exception.h"
+#include "db/MySqlConnection.h"
+#include "support/MySqlTestDatabase.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A CA of its own, unrelated to the one that signed the test server's certificate.
+QString OutraAutoridade(const QTemporaryDir& pasta)
+{
+    const QString ca = pasta.filePath(QStringLiteral("outra-ca.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1",
+                   "-subj", "/CN=Outra CA", "-keyout", pasta.filePath(QStringLiteral("outra-ca.key")), "-out", ca});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        return QString();
+    return ca;
+}
+
+} // namespace
+
+TEST(ConexaoSegura, TheDeviceUserConnectsOverVerifiedTls)
+{
+    REQUIRE_MYSQL();
+    MySqlTestDatabase db;
+    TMySqlConnection conn;
+    conn.setSettings(db.settings());
+    const TMemTable tls = conn.query(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'"));
+    ASSERT_EQ(tls.rowCount(), 1);
+    EXPECT_TRUE(tls.asString(0, QStringLiteral("Value")).startsWith(QStringLiteral("TLS"))) << "an encrypted link";
+    EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT CURRENT_USER()")).toString().startsWith(db.name() + '@'));
+}
+
+TEST(ConexaoSegura, AServerWhoseCertificateDoesNotMatchIsRefusedNeverDowngraded)
+{
+    REQUIRE_MYSQL();
+    MySqlTestDatabase db;
+    QTemporaryDir pasta;
+    const QString outra = OutraAutoridade(pasta);
+    ASSERT_FALSE(outra.isEmpty()) << "openssl could not make a CA";
+
+    struct Caso {
+        const char* nome;
+        QString host;
+        QString ca;
+        QString esperado;
+    };
+    const QString recusa = QStringLiteral("Conexão segura (TLS) com o servidor central");
+    const Caso casos[] = {
+        {"certificate of another CA", QStringLiteral("127.0.0.1"), outra, recusa},
+        // The certificate names 127.0.0.1 only.
+        {"host name not in the certificate", QStringLiteral("localhost"), db.settings().caFile, recusa},
+        // TLS required, no CA of ours: the system's authorities do not know the throw-away one.
+        {"no CA configured", QStringLiteral("127.0.0.1"), QString(),
+         QStringLiteral("Informe a autoridade certificadora")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        MySqlSettings s = db.settings();
+        s.host = c.host;
+        s.caFile = c.ca;
+        s.requireTls = true;
+        TMySqlConnection conn;
+        conn.setSettings(s);
+        try {
+            conn.scalar(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << "connected";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(recusa)) << e.what();
+            EXPECT_TRUE(e.message().contains(c.esperado)) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Detalhe: "))) << e.what();
+        }
+        EXPECT_FALSE(conn.isConnected());
+    }
+
+    // Without any TLS setting the client does not ask for TLS, and the server refuses the device user.
+    MySqlSettings claro = db.settings();
+    claro.caFile.clear();
+    claro.requireTls = false;
+    TMySqlConnection conn;
+    conn.setSettings(claro);
+    try {
+        conn.scalar(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "the device user got in without TLS";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("confira 'usuario' e 'senha'"))) << e.what();
+    }
+}
+
+TEST(ConexaoSegura, TheDeviceUserCanNeitherDeleteNorTouchTheBackOfficesTables)
+{
+    REQUIRE_MYSQL();
+    MySqlTestDatabase db;
+    TMySqlConnection conn;
+    conn.setSettings(db.settings());
+    const char* const recusados[] = {
+        "DELETE FROM ordem_servico",
+        "DELETE FROM ordem_servico_anexos",
+        "DELETE FROM clientes",
+        "UPDATE funcionario SET Qorda_Pass = 'x'",
+        "INSERT INTO empresas (cnpj) VALUES ('00000000000000')",
+        "UPDATE produto_servico SET valor_unitario = 0",
+        "SELECT * FROM sequenciais",
+        "UPDATE sequenciais SET ultimo = 0",
+        "DROP TABLE clientes",
+        "CREATE TABLE outra (a INT)",
+    };
+    for (const char* sql : recusados) {
+        SCOPED_TRACE(sql);
+        try {
+            conn.exec(QString::fromLatin1(sql));
+            ADD_FAILURE() << "allowed";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("aplique server/grants.sql"))) << e.what();
+        }
+    }
+    // What the program does use is there, the numbering function included.
+    EXPECT_EQ(conn.exec(QStringLiteral("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid) VALUES "
+                                       "(fn_proximo_sequencial(1, 'ordem_servico'), 1, '{A}')")),
+              1);
+    EXPECT_EQ(conn.exec(QStringLiteral("UPDATE ordem_servico SET descricao = 'x' WHERE ordem_uuid = '{A}'")), 1);
+    EXPECT_EQ(db.admin().scalar(QStringLiteral("SELECT id FROM ordem_servico WHERE ordem_uuid = '{A}'")).toInt(), 1);
+}
