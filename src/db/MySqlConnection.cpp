@@ -9,8 +9,14 @@
 #include <mysql.h>
 #include <errmsg.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,6 +31,39 @@ bool lostConnection(unsigned int err)
 {
     return err == CR_SERVER_GONE_ERROR || err == CR_SERVER_LOST || err == CR_SERVER_LOST_EXTENDED ||
            err == CR_CONNECTION_ERROR || err == CR_CONN_HOST_ERROR || err == CR_COMMANDS_OUT_OF_SYNC;
+}
+
+// An idle connection has nothing to read: anything waiting there is the server's farewell (its
+// time-out error, or the end of the stream).
+bool serverHungUp(MYSQL* m)
+{
+    pollfd p{};
+    p.fd = int(mysql_get_socket(m));
+    p.events = POLLIN;
+    return p.fd < 0 || ::poll(&p, 1, 0) != 0;
+}
+
+// A ping bounded by its own time: past it, the socket is shut down under the waiting ping, which
+// then fails at once.
+bool pingWithin(MYSQL* m, int seconds)
+{
+    const int fd = int(mysql_get_socket(m));
+    std::mutex guard;
+    std::condition_variable answered;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(guard);
+        if (!answered.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; }))
+            ::shutdown(fd, SHUT_RDWR);
+    });
+    const bool alive = mysql_ping(m) == 0;
+    {
+        std::lock_guard lock(guard);
+        done = true;
+    }
+    answered.notify_one();
+    watchdog.join();
+    return alive;
 }
 
 // Owns a prepared statement for the length of a call.
@@ -242,6 +281,13 @@ void TMySqlConnection::close()
         return;
     mysql_close(m_mysql);
     m_mysql = nullptr;
+}
+
+void TMySqlConnection::closeIfDropped(int pingTimeoutSec)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_mysql && (serverHungUp(m_mysql) || !pingWithin(m_mysql, pingTimeoutSec)))
+        close();
 }
 
 void TMySqlConnection::execDirect(const QString& sql)
