@@ -20,21 +20,22 @@ struct TColunaNova {
     const char* valorNasLinhasAntigas;
 };
 
-// What a device held at its last completed run had been received from the server, or sent to it by
-// then: only what changed after the run's mark still has to go, so the first run after the upgrade
-// neither sends every file again nor writes older copies over edits made on the server. Clients
-// are never changed on the device, so of them only the rows the old rule still had to send (new on
-// the device since the mark) stay pending.
+// What a device held when its last completed run started (a minute after that run's mark, the
+// safety margin the run keeps) had been received from the server, or sent to it, by that run: only
+// what changed after it still has to go, so the first run after the upgrade neither sends every
+// file again nor writes older copies over edits made on the server. Clients are never changed on
+// the device, so of them only the rows the old rule still had to send (new since the mark) stay
+// pending.
 const TColunaNova kColunasNovas[] = {
     {"clientes", "Indic_Sync", "INTEGER (1) DEFAULT (0)",
      "UPDATE clientes SET Indic_Sync = 1 WHERE NOT (created_on = updated_on AND "
      "created_on > (SELECT lastMod_Clientes FROM config_local LIMIT 1))"},
     {"ordem_servico_itens", "Indic_Sync", "INTEGER (1) DEFAULT (0)",
      "UPDATE ordem_servico_itens SET Indic_Sync = 1 WHERE updated_on <= "
-     "(SELECT lastMod_ordem_servico FROM config_local LIMIT 1)"},
+     "(SELECT datetime(lastMod_ordem_servico, '+60 seconds') FROM config_local LIMIT 1)"},
     {"ordem_servico_anexos", "Indic_Sync", "INTEGER (1) DEFAULT (0)",
      "UPDATE ordem_servico_anexos SET Indic_Sync = 1 WHERE updated_on <= "
-     "(SELECT lastMod_ordem_servico FROM config_local LIMIT 1)"},
+     "(SELECT datetime(lastMod_ordem_servico, '+60 seconds') FROM config_local LIMIT 1)"},
     // Empty until the technician takes the device's older, shared mark.
     {"funcionario", "lastMod_ordem_servico", "DATETIME", nullptr},
 };

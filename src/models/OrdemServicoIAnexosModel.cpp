@@ -29,12 +29,20 @@ QString Falha(const QString& prefixo, const std::exception& e)
     return prefixo + QString::fromUtf8(e.what());
 }
 
-bool EmDiaNoDispositivo(const QString& ItemUUID, const QVariant& UpdatedOnServidor)
+// The device holds this very version of the file: in step, with the server's stamp, kind,
+// description and size. The stamp alone is not enough: two versions saved on the server within one
+// second carry the same one.
+bool EmDiaNoDispositivo(const TMemTable& Alterados, int Linha)
 {
     return dm->conexao
                .scalar(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE item_uuid = :item_uuid "
-                                      "AND Indic_Sync = 1 AND updated_on = :updated_on"),
-                       {{QStringLiteral("item_uuid"), ItemUUID}, {QStringLiteral("updated_on"), UpdatedOnServidor}})
+                                      "AND Indic_Sync = 1 AND updated_on = :updated_on AND tipo IS :tipo "
+                                      "AND descricao IS :descricao AND length(arquivo_anexo) IS :tamanho"),
+                       {{QStringLiteral("item_uuid"), Alterados.value(Linha, QStringLiteral("item_uuid"))},
+                        {QStringLiteral("updated_on"), Alterados.value(Linha, QStringLiteral("updated_on"))},
+                        {QStringLiteral("tipo"), Alterados.value(Linha, QStringLiteral("tipo"))},
+                        {QStringLiteral("descricao"), Alterados.value(Linha, QStringLiteral("descricao"))},
+                        {QStringLiteral("tamanho"), Alterados.value(Linha, QStringLiteral("tamanho"))}})
                .toInt() > 0;
 }
 
@@ -206,7 +214,8 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
     // or new to the device). The bytes are fetched one attachment at a time below, and only for
     // files the device does not hold as they are.
     const TMemTable alterados = dm->conexao_Remota.query(
-        QStringLiteral("SELECT a.item, a.item_uuid, a.ordem_uuid, a.tipo, a.descricao, a.created_on, a.updated_on "
+        QStringLiteral("SELECT a.item, a.item_uuid, a.ordem_uuid, a.tipo, a.descricao, a.created_on, a.updated_on, "
+                       "LENGTH(a.arquivo_anexo) AS tamanho "
                        "FROM ordem_servico_anexos a JOIN ordem_servico o ON o.ordem_uuid = a.ordem_uuid "
                        "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid "
                        "AND (a.updated_on > :lastmod OR o.updated_on > :lastmod)"),
@@ -221,7 +230,7 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
                 continue;
             // A file this device sent, or received before, and unchanged since: fetching its bytes
             // again would only copy them over themselves.
-            if (EmDiaNoDispositivo(itemUuid, alterados.value(i, QStringLiteral("updated_on"))))
+            if (EmDiaNoDispositivo(alterados, i))
                 continue;
             Notificar(Notifica,
                       QStringLiteral("Atualizando item: ") + alterados.asString(i, QStringLiteral("descricao")),
