@@ -3,6 +3,7 @@
 // under a slow clock, back-office edits, runs killed half-way and files of an older version. Each
 // case ends with the devices holding what the server holds, and nothing left to send.
 #include "FrotaFixture.h"
+#include "TcpProxy.h"
 
 #include "controllers/ConfigLocalController.h"
 #include "controllers/OrdemServicoController.h"
@@ -287,14 +288,31 @@ TEST_F(SincronizacaoFrotaTest, AnOlderFileUpgradedInPlaceSendsOnlyWhatChangedSin
     ConferirEmDia(a, {kTecnicoA});
 }
 
-class ConexaoOciosaTest : public FrotaTest, public ::testing::WithParamInterface<bool> {};
+struct Queda {
+    const char* nome;
+    bool silenciosa; // the network drops the connection without a word, instead of the server closing it
+    bool ativacao;   // an activation comes next, instead of a run
+};
 
-// The server drops the connection the device left open while it sat idle (its time-out, a restart):
-// the next activation or run notices it at once and connects anew.
+class ConexaoOciosaTest : public FrotaTest, public ::testing::WithParamInterface<Queda> {};
+
+// The connection the device left open while it sat idle is dropped, by the server (its time-out, a
+// restart) or silently by the network: the next activation or run notices it before its first
+// statement and connects anew, instead of failing or waiting out the read time-out.
 TEST_P(ConexaoOciosaTest, TheNextActivationOrRunConnectsAnew)
 {
-    const bool ativacao = GetParam();
+    const Queda queda = GetParam();
     Aparelho& a = NovoAparelho();
+    // A relay lives on this thread: through it, the device's connection is used only by runs, on
+    // their own thread, while this one relays.
+    TcpProxy rede(quint16(servidor->settings().port));
+    if (queda.silenciosa) {
+        MySqlSettings ajustes = dm->conexao_Remota.settings();
+        ajustes.host = QStringLiteral("127.0.0.1");
+        ajustes.port = rede.porta();
+        dm->conexao_Remota.close();
+        dm->conexao_Remota.setSettings(ajustes);
+    }
     ASSERT_TRUE(Sincronizar(a, kTecnicoA)) << falhas.join('\n').toStdString();
     const QStringList chaves = {"funcionario", "clientes", "produto_servico", "ordens"};
     QMap<QString, QDateTime> antes;
@@ -302,15 +320,24 @@ TEST_P(ConexaoOciosaTest, TheNextActivationOrRunConnectsAnew)
         antes[chave] = TConfigLocalController::ObterSync(chave, kTecnicoA);
     QTest::qWait(1100); // the next run's marks fall in a later second
 
-    const qlonglong conexao = dm->conexao_Remota.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
-    servidor->admin().execDirect(QStringLiteral("KILL CONNECTION %1").arg(conexao));
-    ASSERT_TRUE(WaitUntil([&] {
-        return NoServidor(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id"),
-                          {{QStringLiteral("id"), conexao}})
-                   .toInt() == 0;
-    }));
+    if (queda.silenciosa) {
+        rede.Silenciar();
+    } else {
+        const qlonglong conexao =
+            NoServidor(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = :db AND "
+                                      "ID <> CONNECTION_ID()"),
+                       {{QStringLiteral("db"), servidor->name()}})
+                .toLongLong();
+        ASSERT_GT(conexao, 0);
+        servidor->admin().execDirect(QStringLiteral("KILL CONNECTION %1").arg(conexao));
+        ASSERT_TRUE(WaitUntil([&] {
+            return NoServidor(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id"),
+                              {{QStringLiteral("id"), conexao}})
+                       .toInt() == 0;
+        }));
+    }
 
-    if (ativacao) {
+    if (queda.ativacao) {
         EXPECT_TRUE(TStartupController::AtivarEmpresaComCNPJ(kCnpj, ZeroDateTime()));
         return;
     }
@@ -319,9 +346,10 @@ TEST_P(ConexaoOciosaTest, TheNextActivationOrRunConnectsAnew)
         EXPECT_GT(TConfigLocalController::ObterSync(chave, kTecnicoA), antes[chave]) << chave.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(, ConexaoOciosaTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& caso) {
-                             return std::string(caso.param ? "Activation" : "Run");
-                         });
+INSTANTIATE_TEST_SUITE_P(, ConexaoOciosaTest,
+                         ::testing::Values(Queda{"ClosedByTheServerThenActivation", false, true},
+                                           Queda{"ClosedByTheServerThenRun", false, false},
+                                           Queda{"SilentlyDroppedByTheNetworkThenRun", true, false}),
+                         [](const ::testing::TestParamInfo<Queda>& caso) { return std::string(caso.param.nome); });
 
 } // namespace

@@ -116,7 +116,7 @@ QMap<QString, QDateTime> SincronizacaoTelaTest::Marcas() const
 {
     QMap<QString, QDateTime> marcas;
     for (const QString& chave : kChaves)
-        marcas[chave] = TConfigLocalController::ObterSync(chave);
+        marcas[chave] = TConfigLocalController::ObterSync(chave, kTecnico);
     return marcas;
 }
 
