@@ -2,6 +2,7 @@
 
 #include "../models/EmpresaTestSupport.h"
 #include "PngTestSupport.h"
+#include "RetaguardaServidor.h"
 #include "controllers/DispositivoController.h"
 #include "controllers/OrdemServicoController.h"
 #include "controllers/OrdemServicoIAnexosController.h"
@@ -108,49 +109,18 @@ bool FrotaTest::Sincronizar(Aparelho& aparelho, const QString& tecnico)
     return !falhou && !run.TerminouComErro();
 }
 
-void FrotaTest::InserirOrdemServidor(const QString& uuid, int id, const QString& tecnico, const QString& descricao)
-{
-    servidor->admin().exec(
-        QStringLiteral("INSERT INTO ordem_servico (empresa_id, id, ordem_uuid, cliente_uuid, tecnico_uuid, status, "
-                       "descricao, created_by) VALUES (:emp, :id, :uuid, '{CLI-1}', :tec, 'ABERTA', :descricao, "
-                       "'retaguarda')"),
-        {{QStringLiteral("emp"), kEmpresa},
-         {QStringLiteral("id"), id},
-         {QStringLiteral("uuid"), uuid},
-         {QStringLiteral("tec"), tecnico},
-         {QStringLiteral("descricao"), descricao}});
-}
-
 void FrotaTest::InserirItemServidor(const QString& itemUuid, const QString& ordemUuid, int item,
                                     const QString& descricao)
 {
-    servidor->admin().exec(
-        QStringLiteral("INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, "
-                       "descricao, valor_unitario, quantidade) VALUES (:n, :item, :ordem, '{PS-1}', 'produto', "
-                       ":descricao, 85, 1)"),
-        {{QStringLiteral("n"), item},
-         {QStringLiteral("item"), itemUuid},
-         {QStringLiteral("ordem"), ordemUuid},
-         {QStringLiteral("descricao"), descricao}});
-}
-
-void FrotaTest::InserirAnexoServidor(const QString& itemUuid, const QString& ordemUuid, int item,
-                                     const QByteArray& arquivo)
-{
-    servidor->admin().exec(
-        QStringLiteral("INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, "
-                       "arquivo_anexo) VALUES (:n, :item, :ordem, 'foto', 'Placa do equipamento', :arquivo)"),
-        {{QStringLiteral("n"), item},
-         {QStringLiteral("item"), itemUuid},
-         {QStringLiteral("ordem"), ordemUuid},
-         {QStringLiteral("arquivo"), arquivo}});
+    retaguarda::InserirItem(servidor->admin(), itemUuid, ordemUuid, item, descricao, 85);
 }
 
 void FrotaTest::OrdemComItemEFoto(const QString& ordem, int id, const QString& tecnico)
 {
-    InserirOrdemServidor(ordem, id, tecnico, QStringLiteral("Troca de capacitor"));
+    retaguarda::InserirOrdem(servidor->admin(), kEmpresa, ordem, id, QStringLiteral("{CLI-1}"), tecnico,
+                             QStringLiteral("Troca de capacitor"));
     InserirItemServidor(ordem + QStringLiteral("-IT"), ordem, 1, QStringLiteral("Capacitor 35uF"));
-    InserirAnexoServidor(ordem + QStringLiteral("-AN"), ordem, 1, Foto(id));
+    retaguarda::InserirAnexo(servidor->admin(), ordem + QStringLiteral("-AN"), ordem, 1, Foto(id));
 }
 
 QString FrotaTest::CriarOrdemNoAparelho(const QString& tecnico, const QString& descricao)

@@ -41,10 +41,8 @@ protected:
     // A run of every group by the technician on the device; true when it reported no failure.
     bool Sincronizar(Aparelho& aparelho, const QString& tecnico);
 
-    // Rows arranged as the back office would make them.
-    void InserirOrdemServidor(const QString& uuid, int id, const QString& tecnico, const QString& descricao);
+    // An item of the back office on the server.
     void InserirItemServidor(const QString& itemUuid, const QString& ordemUuid, int item, const QString& descricao);
-    void InserirAnexoServidor(const QString& itemUuid, const QString& ordemUuid, int item, const QByteArray& arquivo);
     // The server's order with an item (ordem + "-IT") and a photo (ordem + "-AN"), from the back office.
     void OrdemComItemEFoto(const QString& ordem, int id, const QString& tecnico);
     // An order of the technician made on the current device, with one item and one photo.
