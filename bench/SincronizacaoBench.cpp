@@ -176,8 +176,10 @@ void Executar()
 
     // Each group's mark is put a minute before the server clock read at the start of the run (a
     // safety margin), so rows changed in the minute before a run are fetched once more by the next
-    // one. The orders are made more than a minute before the first run, as a day's work is;
-    // otherwise the second run would download them all again.
+    // one. The orders are made more than a minute before the first run, as a day's work is. What
+    // the first run sends, the server stamps as it arrives, so the second run meets it again: the
+    // orders and items come back as upserts of the device's own rows, the photos by their listing
+    // only, without their bytes.
     Progresso(QStringLiteral("aguardando %1 s").arg(kMargemMarca));
     QThread::sleep(kMargemMarca);
 

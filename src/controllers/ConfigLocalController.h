@@ -7,6 +7,9 @@ class TConfigLocalController {
 public:
     static bool AtualizarSync(const QString& Tabela, const QDateTime& Data);
     static QDateTime ObterSync(const QString& Tabela);
+    static bool AtualizarSync(const QString& Tabela, const QString& Funcionario_uuid, const QDateTime& Data);
+    static QDateTime ObterSync(const QString& Tabela, const QString& Funcionario_uuid);
+    static bool AssumirMarcaDoDispositivo(const QString& Funcionario_uuid);
     static bool SalvarLoginLembrado(bool Lembrar, const QString& Email, const QString& Senha);
     static bool ObterLoginLembrado(QString& Email, QString& Senha, bool& Lembrar);
 };

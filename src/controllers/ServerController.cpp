@@ -6,3 +6,8 @@ bool TServerController::GetDataHoraServer(QDateTime& DataHoraServer)
 {
     return TServerModel::GetDataHoraServer(DataHoraServer);
 }
+
+void TServerController::VerificarConexao()
+{
+    TServerModel::VerificarConexao();
+}

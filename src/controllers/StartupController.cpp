@@ -21,6 +21,7 @@ bool TStartupController::AtivarEmpresaComCNPJ(const QString& CNPJ, const QDateTi
                                               const TNotificaCallback& Notifica)
 {
     try {
+        TServerModel::VerificarConexao();
         TMemTable EmpresaDS;
         if (!TEmpresaModel::ObterEmpresaServidor(CNPJ, EmpresaDS, Notifica))
             return false;

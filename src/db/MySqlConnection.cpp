@@ -11,8 +11,14 @@
 #include <mysql.h>
 #include <mysqld_error.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -38,6 +44,39 @@ class EConflitoDeTransacao : public EDatabaseError {
 public:
     using EDatabaseError::EDatabaseError;
 };
+
+// An idle connection has nothing to read: anything waiting there is the server's farewell (its
+// time-out error, or the end of the stream).
+bool serverHungUp(MYSQL* m)
+{
+    pollfd p{};
+    p.fd = int(mysql_get_socket(m));
+    p.events = POLLIN;
+    return p.fd < 0 || ::poll(&p, 1, 0) != 0;
+}
+
+// A ping bounded by its own time: past it, the socket is shut down under the waiting ping, which
+// then fails at once.
+bool pingWithin(MYSQL* m, int seconds)
+{
+    const int fd = int(mysql_get_socket(m));
+    std::mutex guard;
+    std::condition_variable answered;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(guard);
+        if (!answered.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; }))
+            ::shutdown(fd, SHUT_RDWR);
+    });
+    const bool alive = mysql_ping(m) == 0;
+    {
+        std::lock_guard lock(guard);
+        done = true;
+    }
+    answered.notify_one();
+    watchdog.join();
+    return alive;
+}
 
 // Owns a prepared statement for the length of a call.
 struct Statement {
@@ -272,6 +311,13 @@ void TMySqlConnection::close()
         return;
     mysql_close(m_mysql);
     m_mysql = nullptr;
+}
+
+void TMySqlConnection::closeIfDropped(int pingTimeoutSec)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_mysql && (serverHungUp(m_mysql) || !pingWithin(m_mysql, pingTimeoutSec)))
+        close();
 }
 
 void TMySqlConnection::execDirect(const QString& sql)

@@ -37,6 +37,11 @@ public:
     void close() override;
     bool isConnected() const override { return m_mysql != nullptr; }
 
+    // Checks an open connection that sat idle: when the server closed it, or a ping gets no answer
+    // within pingTimeoutSec, the connection is closed so that the next statement connects anew
+    // instead of failing on, or waiting out the read time-out of, a dead socket.
+    void closeIfDropped(int pingTimeoutSec = 5);
+
     // Runs a statement through the plain text protocol, discarding any result: for DDL that
     // prepared statements refuse (CREATE FUNCTION). Takes no parameters.
     void execDirect(const QString& sql);

@@ -13,9 +13,34 @@
 
 namespace {
 
-// Tables created before items and attachments carried their own sync flag.
-const char* const kTablesWithSyncFlag[] = {"ordem_servico_itens", "ordem_servico_anexos"};
-const QString kSyncFlagDeclaration = QStringLiteral("Indic_Sync INTEGER (1) DEFAULT (0)");
+// Columns that joined tables an older file may already hold with rows, each added in place and then
+// given, on those rows, the value they would have had (no statement when the default is right).
+struct TColunaNova {
+    const char* tabela;
+    const char* coluna;
+    const char* declaracao;
+    const char* valorNasLinhasAntigas;
+};
+
+// What a device held when its last completed run started (a minute after that run's mark, the
+// safety margin the run keeps) had been received from the server, or sent to it, by that run: only
+// what changed after it still has to go, so the first run after the upgrade neither sends every
+// file again nor writes older copies over edits made on the server. Clients are never changed on
+// the device, so of them only the rows the old rule still had to send (new since the mark) stay
+// pending.
+const TColunaNova kColunasNovas[] = {
+    {"clientes", "Indic_Sync", "INTEGER (1) DEFAULT (0)",
+     "UPDATE clientes SET Indic_Sync = 1 WHERE NOT (created_on = updated_on AND "
+     "created_on > (SELECT lastMod_Clientes FROM config_local LIMIT 1))"},
+    {"ordem_servico_itens", "Indic_Sync", "INTEGER (1) DEFAULT (0)",
+     "UPDATE ordem_servico_itens SET Indic_Sync = 1 WHERE updated_on <= "
+     "(SELECT datetime(lastMod_ordem_servico, '+60 seconds') FROM config_local LIMIT 1)"},
+    {"ordem_servico_anexos", "Indic_Sync", "INTEGER (1) DEFAULT (0)",
+     "UPDATE ordem_servico_anexos SET Indic_Sync = 1 WHERE updated_on <= "
+     "(SELECT datetime(lastMod_ordem_servico, '+60 seconds') FROM config_local LIMIT 1)"},
+    // Empty until the technician takes the device's older, shared mark.
+    {"funcionario", "lastMod_ordem_servico", "DATETIME", nullptr},
+};
 
 bool ColunaExiste(const QString& path, const QString& table, const QString& column)
 {
@@ -26,13 +51,18 @@ bool ColunaExiste(const QString& path, const QString& table, const QString& colu
     return !t.isEmpty();
 }
 
-// Adds the sync flag in place, keeping the rows of an older file.
-void AdicionarIndicadorSync(const QString& path)
+// Adds the newer columns in place, keeping the rows of an older file.
+void AdicionarColunasNovas(const QString& path)
 {
-    for (const char* name : kTablesWithSyncFlag) {
-        const QString table = QString::fromLatin1(name);
-        if (TabelaExiste(path, table) && !ColunaExiste(path, table, QStringLiteral("Indic_Sync")))
-            ExecutarSQL(path, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, kSyncFlagDeclaration), true);
+    for (const TColunaNova& nova : kColunasNovas) {
+        const QString table = QString::fromLatin1(nova.tabela);
+        const QString column = QString::fromLatin1(nova.coluna);
+        if (!TabelaExiste(path, table) || ColunaExiste(path, table, column))
+            continue;
+        const QString alter = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                  .arg(table, column, QString::fromLatin1(nova.declaracao));
+        if (ExecutarSQL(path, alter, true) && nova.valorNasLinhasAntigas)
+            ExecutarSQL(path, QString::fromLatin1(nova.valorNasLinhasAntigas), true);
     }
 }
 
@@ -48,7 +78,7 @@ void TConfigDB::AtualizarBancoLocal()
     }
     if (!TabelaExiste(path, QStringLiteral("produto_servico")))
         ExecutarScriptBanco(path);
-    AdicionarIndicadorSync(path);
+    AdicionarColunasNovas(path);
     if (TabelaExiste(path, QStringLiteral("funcionario")))
         ProtegerSenhasGuardadas(path);
     // A file made before an index joined the schema gains it; an index whose table or column the

@@ -1,24 +1,22 @@
 #include "models/ClienteModel.h"
 
 #include "app/Tdm.h"
-#include "models/ConfigLocalModel.h"
 #include "models/DispositivoModel.h"
-#include "models/ServerModel.h"
 
 namespace {
 
 const QString kUpsertLocal = QStringLiteral(
     "INSERT INTO clientes ( empresa_id, cliente_id, cliente_uuid, Razao, Fantasia, Cpf_Cnpj, Rg_Ie, Cidade, UF, "
     "Fone, Celular, Sit_Desativado, Endereco, End_Numero, Bairro, Complemento, Email_1, created_on, created_by, "
-    "updated_on ) "
+    "updated_on, Indic_Sync ) "
     "VALUES ( :empresa_id, :cliente_id, :cliente_uuid, :Razao, :Fantasia, :Cpf_Cnpj, :Rg_Ie, :Cidade, :UF, :Fone, "
     ":Celular, :Sit_Desativado, :Endereco, :End_Numero, :Bairro, :Complemento, :Email_1, :created_on, :created_by, "
-    ":updated_on ) "
+    ":updated_on, 1 ) "
     "ON CONFLICT(empresa_id, cliente_id) DO UPDATE SET cliente_uuid = :cliente_uuid, Razao = :Razao, "
     "Fantasia = :Fantasia, Cpf_Cnpj = :Cpf_Cnpj, Rg_Ie = :Rg_Ie, Cidade = :Cidade, UF = :UF, Fone = :Fone, "
     "Celular = :Celular, Sit_Desativado = :Sit_Desativado, Endereco = :Endereco, End_Numero = :End_Numero, "
     "Bairro = :Bairro, Complemento = :Complemento, Email_1 = :Email_1, created_on = :created_on, "
-    "updated_on = :updated_on, created_by = :created_by");
+    "updated_on = :updated_on, created_by = :created_by, Indic_Sync = 1");
 
 const QString kInsertRemoto = QStringLiteral(
     "INSERT INTO clientes (empresa_id, cliente_id, Razao, Fantasia, Cpf_Cnpj, Rg_Ie, Cidade, UF, Fone, Celular, "
@@ -26,9 +24,10 @@ const QString kInsertRemoto = QStringLiteral(
     "created_by) "
     "VALUES (:empresa_id, fn_proximo_sequencial(:empresa_id, 'clientes'), :Razao, :Fantasia, :Cpf_Cnpj, :Rg_Ie, "
     ":Cidade, :UF, :Fone, :Celular, :Sit_Desativado, :Endereco, :End_Numero, :Bairro, :Complemento, :Email_1, "
-    ":CreatedOn, :UpdatedOn, :cliente_uuid, :disp_key)");
+    ":CreatedOn, CURRENT_TIMESTAMP, :cliente_uuid, :disp_key)");
 
-// Shared by the update of an already sent client and the update of a changed one.
+// Shared by the update of an already sent client and the update of a changed one. The server's
+// clock stamps every change, whenever the device sends it.
 const QString kCamposAtualizados = QStringLiteral(
     "UPDATE clientes SET Razao = :Razao, Fantasia = :Fantasia, Cpf_Cnpj = :Cpf_Cnpj, Rg_Ie = :Rg_Ie, "
     "Cidade = :Cidade, UF = :UF, Fone = :Fone, Celular = :Celular, Sit_Desativado = :Sit_Desativado, "
@@ -37,11 +36,18 @@ const QString kCamposAtualizados = QStringLiteral(
 
 const QString kUpdateRemotoPorUuid =
     kCamposAtualizados +
-    QStringLiteral("updated_on = :UpdatedOn, created_by = :disp_key WHERE cliente_uuid = :cliente_uuid");
+    QStringLiteral("updated_on = CURRENT_TIMESTAMP, created_by = :disp_key WHERE cliente_uuid = :cliente_uuid");
 
+// The client keeps the key of the device that created it.
 const QString kUpdateRemotoAlterado =
-    kCamposAtualizados + QStringLiteral("updated_on = :updated_on, created_by = :created_by "
+    kCamposAtualizados + QStringLiteral("updated_on = CURRENT_TIMESTAMP "
                                         "WHERE empresa_id = :empresa_id AND cliente_uuid = :cliente_uuid");
+
+void MarcarEnviado(const TClienteRecord& Cliente)
+{
+    dm->conexao.exec(QStringLiteral("UPDATE clientes SET Indic_Sync = 1 WHERE cliente_uuid = :cliente_uuid"),
+                     {{QStringLiteral("cliente_uuid"), Cliente.UUID_Cliente}});
+}
 
 // Server columns copied as text, integer and date-time by the download.
 const char* const kColunasTexto[] = {"cliente_uuid", "Razao",  "Fantasia", "Cpf_Cnpj",   "Rg_Ie",
@@ -113,10 +119,6 @@ bool FiltroDaLista(const QString& Filtro, int TipoFiltro, QString& linha, QVaria
 
 bool TClienteModel::SincronizarClientes(int EmpresaID, const QDateTime& UltimaData, const TNotificaCallback& Notifica)
 {
-    // Read before the query: a row changed while we download is fetched again next time.
-    QDateTime dataHoraServer;
-    TServerModel::GetDataHoraServer(dataHoraServer);
-
     const TMemTable remoto = dm->conexao_Remota.query(
         QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND updated_on > :updated_on"),
         {{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("updated_on"), UltimaData}});
@@ -130,21 +132,19 @@ bool TClienteModel::SincronizarClientes(int EmpresaID, const QDateTime& UltimaDa
             return false;
         }
     }
-    if (n > 0)
-        TConfigLocalModel::AtualizarUltimaSync(QStringLiteral("Clientes"), dataHoraServer);
     return true;
 }
 
 bool TClienteModel::UploadClientesNaoEnviados(int EmpresaID, const QDateTime& DataUltSync,
                                               const TNotificaCallback& Notifica)
 {
+    Q_UNUSED(DataUltSync) // the flag tells what is still to go, whatever the device's clock said
     // Only rows created here: a downloaded row that looks unchanged is not ours to re-send, and
     // sending it would overwrite the server's created_by with another device's key.
     const TMemTable locais = dm->conexao.query(
-        QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND created_on = updated_on "
-                       "AND created_on > :last_sync AND created_by = :disp_key"),
+        QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND Indic_Sync = 0 "
+                       "AND created_on = updated_on AND created_by = :disp_key"),
         {{QStringLiteral("empresa_id"), EmpresaID},
-         {QStringLiteral("last_sync"), DataUltSync},
          {QStringLiteral("disp_key"), TDispositivoModel::GetDispositivoKey(EmpresaID)}});
     const int n = locais.rowCount();
     for (int i = 0; i < n; ++i) {
@@ -165,6 +165,7 @@ bool TClienteModel::UploadClientesNaoEnviados(int EmpresaID, const QDateTime& Da
         }
         if (!EnviarClienteParaServidor(cliente, Notifica))
             return false;
+        MarcarEnviado(cliente);
     }
     return true;
 }
@@ -180,7 +181,6 @@ bool TClienteModel::EnviarClienteParaServidor(const TClienteRecord& Cliente, con
                                        {{QStringLiteral("uuid"), Cliente.UUID_Cliente}})
                                .toInt();
     SqlParams p = ParametrosDoCliente(Cliente);
-    p.set(QStringLiteral("UpdatedOn"), Cliente.UpdatedOn);
     p.set(QStringLiteral("cliente_uuid"), Cliente.UUID_Cliente);
     p.set(QStringLiteral("disp_key"), Cliente.Criado_Por_Disp_Key);
     if (existentes <= 0) {
@@ -196,19 +196,19 @@ bool TClienteModel::EnviarClienteParaServidor(const TClienteRecord& Cliente, con
 bool TClienteModel::SincronizarClientesAtualizados(int EmpresaID, const QDateTime& UltimaModificacao,
                                                    const TNotificaCallback& Notifica)
 {
+    Q_UNUSED(UltimaModificacao) // chosen by the flag: a downloaded row is never sent back over the server's
     try {
         const TMemTable locais = dm->conexao.query(
-            QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND updated_on > :ultima "
+            QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND Indic_Sync = 0 "
                            "AND created_on <> updated_on"),
-            {{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("ultima"), UltimaModificacao}});
+            {{QStringLiteral("empresa_id"), EmpresaID}});
         for (int i = 0; i < locais.rowCount(); ++i) {
             const TClienteRecord cliente = ClienteDaLinha(locais, i);
             SqlParams p = ParametrosDoCliente(cliente);
-            p.set(QStringLiteral("updated_on"), cliente.UpdatedOn);
-            p.set(QStringLiteral("created_by"), cliente.Criado_Por_Disp_Key);
             p.set(QStringLiteral("empresa_id"), EmpresaID);
             p.set(QStringLiteral("cliente_uuid"), cliente.UUID_Cliente);
             dm->conexao_Remota.exec(kUpdateRemotoAlterado, p);
+            MarcarEnviado(cliente);
         }
         return true;
     } catch (const std::exception& e) {

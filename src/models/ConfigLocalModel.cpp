@@ -21,6 +21,11 @@ QString ColunaDaMarca(const QString& Tabela)
     return QString();
 }
 
+bool MarcaPorTecnico(const QString& Tabela)
+{
+    return Tabela.toLower() == QLatin1String("ordens");
+}
+
 } // namespace
 
 bool TConfigLocalModel::InserirOuAtualizar(int EmpresaID, const QString& CNPJ, const TNotificaCallback& Notifica)
@@ -35,6 +40,7 @@ bool TConfigLocalModel::InserirOuAtualizar(int EmpresaID, const QString& CNPJ, c
     }
     for (const char* key : {"clientes", "funcionario", "ordens", "agendas", "produto_servico"})
         AtualizarUltimaSync(QString::fromLatin1(key), ZeroDateTime());
+    dm->conexao.exec(QStringLiteral("UPDATE funcionario SET lastMod_ordem_servico = NULL"));
     return true;
 }
 
@@ -56,6 +62,46 @@ QDateTime TConfigLocalModel::ObterUltimaSync(const QString& Tabela)
     const TMemTable t =
         dm->conexao.query(QStringLiteral("SELECT ") + column + QStringLiteral(" as DataSync FROM config_local LIMIT 1"));
     return t.isEmpty() ? ZeroDateTime() : t.asDateTime(0, QStringLiteral("DataSync"));
+}
+
+QDateTime TConfigLocalModel::ObterUltimaSync(const QString& Tabela, const QString& Funcionario_uuid)
+{
+    if (!MarcaPorTecnico(Tabela))
+        return ObterUltimaSync(Tabela);
+    AssumirMarcaDoDispositivo(Funcionario_uuid);
+    const TMemTable t = dm->conexao.query(
+        QStringLiteral("SELECT lastMod_ordem_servico AS DataSync FROM funcionario WHERE funcionario_uuid = :tecnico"),
+        {{QStringLiteral("tecnico"), Funcionario_uuid}});
+    return t.isEmpty() ? ZeroDateTime() : t.asDateTime(0, QStringLiteral("DataSync"));
+}
+
+bool TConfigLocalModel::AtualizarUltimaSync(const QString& Tabela, const QString& Funcionario_uuid,
+                                            const QDateTime& DataSync)
+{
+    if (!MarcaPorTecnico(Tabela))
+        return AtualizarUltimaSync(Tabela, DataSync);
+    // A technician the device does not know keeps no mark: each run then fetches all their orders.
+    dm->conexao.exec(
+        QStringLiteral("UPDATE funcionario SET lastMod_ordem_servico = :DataSync WHERE funcionario_uuid = :tecnico"),
+        {{QStringLiteral("DataSync"), DataSync.isValid() ? DataSync : ZeroDateTime()},
+         {QStringLiteral("tecnico"), Funcionario_uuid}});
+    return true;
+}
+
+bool TConfigLocalModel::AssumirMarcaDoDispositivo(const QString& Funcionario_uuid)
+{
+    try {
+        const qint64 assumidas = dm->conexao.exec(
+            QStringLiteral("UPDATE funcionario SET lastMod_ordem_servico = (SELECT lastMod_ordem_servico FROM "
+                           "config_local LIMIT 1) WHERE funcionario_uuid = :tecnico AND lastMod_ordem_servico IS NULL"),
+            {{QStringLiteral("tecnico"), Funcionario_uuid}});
+        if (assumidas > 0)
+            AtualizarUltimaSync(QStringLiteral("ordens"), ZeroDateTime());
+        return true;
+    } catch (const std::exception&) {
+        // Taken at the next login or run instead; until then the technician's mark reads as zero.
+        return false;
+    }
 }
 
 bool TConfigLocalModel::AtualizarLembreteLogin(bool Lembrar, const QString& Email, const QString& Senha)

@@ -6,12 +6,17 @@
 namespace {
 
 // The bytes are bound once: VALUES() reuses them in the update branch instead of sending the
-// file a second time.
+// file a second time. The server's clock stamps the change, whenever the device sends it.
 const QString kGravarNoServidor = QStringLiteral(
     "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, "
     "updated_on) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, :descricao, :arquivo_anexo, :created_on, "
-    ":updated_on) ON DUPLICATE KEY UPDATE tipo = VALUES(tipo), descricao = VALUES(descricao), "
-    "arquivo_anexo = VALUES(arquivo_anexo), updated_on = VALUES(updated_on)");
+    "CURRENT_TIMESTAMP) ON DUPLICATE KEY UPDATE tipo = VALUES(tipo), descricao = VALUES(descricao), "
+    "arquivo_anexo = VALUES(arquivo_anexo), updated_on = CURRENT_TIMESTAMP");
+
+// The device takes the server's stamp of what it sent, so the download that meets the file again
+// knows it in step and leaves its bytes on the server.
+const QString kMarcarEnviado = QStringLiteral(
+    "UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on WHERE item_uuid = :item_uuid");
 
 const QString kGravarRecebido = QStringLiteral(
     "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, "
@@ -24,12 +29,20 @@ QString Falha(const QString& prefixo, const std::exception& e)
     return prefixo + QString::fromUtf8(e.what());
 }
 
-bool EmDiaNoDispositivo(const QString& ItemUUID, const QVariant& UpdatedOnServidor)
+// The device holds this very version of the file: in step, with the server's stamp, kind,
+// description and size. The stamp alone is not enough: two versions saved on the server within one
+// second carry the same one.
+bool EmDiaNoDispositivo(const TMemTable& Alterados, int Linha)
 {
     return dm->conexao
                .scalar(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE item_uuid = :item_uuid "
-                                      "AND Indic_Sync = 1 AND updated_on = :updated_on"),
-                       {{QStringLiteral("item_uuid"), ItemUUID}, {QStringLiteral("updated_on"), UpdatedOnServidor}})
+                                      "AND Indic_Sync = 1 AND updated_on = :updated_on AND tipo IS :tipo "
+                                      "AND descricao IS :descricao AND length(arquivo_anexo) IS :tamanho"),
+                       {{QStringLiteral("item_uuid"), Alterados.value(Linha, QStringLiteral("item_uuid"))},
+                        {QStringLiteral("updated_on"), Alterados.value(Linha, QStringLiteral("updated_on"))},
+                        {QStringLiteral("tipo"), Alterados.value(Linha, QStringLiteral("tipo"))},
+                        {QStringLiteral("descricao"), Alterados.value(Linha, QStringLiteral("descricao"))},
+                        {QStringLiteral("tamanho"), Alterados.value(Linha, QStringLiteral("tamanho"))}})
                .toInt() > 0;
 }
 
@@ -177,12 +190,13 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
                  {QStringLiteral("tipo"), pendentes.asString(i, QStringLiteral("tipo"))},
                  {QStringLiteral("descricao"), pendentes.asString(i, QStringLiteral("descricao"))},
                  {QStringLiteral("arquivo_anexo"), arquivo},
-                 {QStringLiteral("created_on"), DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("created_on")))},
-                 {QStringLiteral("updated_on"),
-                  DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("updated_on")))}});
-            dm->conexao.exec(
-                QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1 WHERE item_uuid = :item_uuid"),
+                 {QStringLiteral("created_on"),
+                  DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("created_on")))}});
+            const QVariant carimbo = dm->conexao_Remota.scalar(
+                QStringLiteral("SELECT updated_on FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
                 {{QStringLiteral("item_uuid"), itemUuid}});
+            dm->conexao.exec(kMarcarEnviado,
+                             {{QStringLiteral("updated_on"), carimbo}, {QStringLiteral("item_uuid"), itemUuid}});
         } catch (const std::exception& e) {
             Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
             return false;
@@ -195,13 +209,16 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
                                                              const QDateTime& LastMod,
                                                              const TNotificaCallback& Notifica)
 {
-    // Only the attachments of this company's orders assigned to this technician; the bytes are
-    // fetched one attachment at a time below.
+    // Only the attachments of this company's orders assigned to this technician: those changed since
+    // the mark, and every attachment of an order that changed since (reassigned to the technician,
+    // or new to the device). The bytes are fetched one attachment at a time below, and only for
+    // files the device does not hold as they are.
     const TMemTable alterados = dm->conexao_Remota.query(
-        QStringLiteral("SELECT a.item, a.item_uuid, a.ordem_uuid, a.tipo, a.descricao, a.created_on, a.updated_on "
+        QStringLiteral("SELECT a.item, a.item_uuid, a.ordem_uuid, a.tipo, a.descricao, a.created_on, a.updated_on, "
+                       "LENGTH(a.arquivo_anexo) AS tamanho "
                        "FROM ordem_servico_anexos a JOIN ordem_servico o ON o.ordem_uuid = a.ordem_uuid "
                        "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid "
-                       "AND a.updated_on > :lastmod"),
+                       "AND (a.updated_on > :lastmod OR o.updated_on > :lastmod)"),
         {{QStringLiteral("empresa_id"), EmpresaID},
          {QStringLiteral("tecnico_uuid"), TecnicoUUID},
          {QStringLiteral("lastmod"), LastMod}});
@@ -213,7 +230,7 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
                 continue;
             // A file this device sent, or received before, and unchanged since: fetching its bytes
             // again would only copy them over themselves.
-            if (EmDiaNoDispositivo(itemUuid, alterados.value(i, QStringLiteral("updated_on"))))
+            if (EmDiaNoDispositivo(alterados, i))
                 continue;
             Notificar(Notifica,
                       QStringLiteral("Atualizando item: ") + alterados.asString(i, QStringLiteral("descricao")),

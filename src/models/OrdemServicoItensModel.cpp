@@ -10,13 +10,14 @@ const QString kSelectItens = QStringLiteral(
     "SELECT item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao, valor_unitario, quantidade, total, "
     "created_on, updated_on FROM ordem_servico_itens ");
 
-// The editor can change an item's product, so the update branch carries it too.
+// The editor can change an item's product, so the update branch carries it too. The server's clock
+// stamps the change: other devices' marks come from that clock, whenever the device sends it.
 const QString kGravarNoServidor = QStringLiteral(
     "INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao, valor_unitario, "
     "quantidade, created_on, updated_on) VALUES (:item, :item_uuid, :ordem_uuid, :prodserver_uuid, :tipo, "
-    ":descricao, :valor_unitario, :quantidade, :created_on, :updated_on) ON DUPLICATE KEY UPDATE "
+    ":descricao, :valor_unitario, :quantidade, :created_on, CURRENT_TIMESTAMP) ON DUPLICATE KEY UPDATE "
     "prodserver_uuid = :prodserver_uuid, descricao = :descricao, tipo = :tipo, valor_unitario = :valor_unitario, "
-    "quantidade = :quantidade, updated_on = :updated_on");
+    "quantidade = :quantidade, updated_on = CURRENT_TIMESTAMP");
 
 // A product changed on another device arrives with the item's other columns.
 const QString kGravarRecebido = QStringLiteral(
@@ -44,8 +45,7 @@ SqlParams ParametrosParaServidor(const TMemTable& t, int linha)
         p.set(QString::fromLatin1(coluna), t.asString(linha, QString::fromLatin1(coluna)));
     for (const char* coluna : {"valor_unitario", "quantidade"})
         p.set(QString::fromLatin1(coluna), t.asFloat(linha, QString::fromLatin1(coluna)));
-    for (const char* coluna : {"created_on", "updated_on"})
-        p.set(QString::fromLatin1(coluna), DateTimeOrNull(t.asDateTime(linha, QString::fromLatin1(coluna))));
+    p.set(QStringLiteral("created_on"), DateTimeOrNull(t.asDateTime(linha, QStringLiteral("created_on"))));
     return p;
 }
 
@@ -200,11 +200,13 @@ bool TItemServicoModel::UploadItensNaoEnviados(int EmpresaID, const TNotificaCal
 bool TItemServicoModel::SincronizarItensAtualizados(int EmpresaID, const QString& TecnicoUUID,
                                                     const QDateTime& LastMod, const TNotificaCallback& Notifica)
 {
-    // Only the items of this company's orders assigned to this technician.
+    // Only the items of this company's orders assigned to this technician: those changed since the
+    // mark, and every item of an order that changed since (reassigned to the technician, or new to
+    // the device), however old the item itself.
     const TMemTable alterados = dm->conexao_Remota.query(
         QStringLiteral("SELECT i.* FROM ordem_servico_itens i JOIN ordem_servico o ON o.ordem_uuid = i.ordem_uuid "
                        "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid "
-                       "AND i.updated_on > :lastmod"),
+                       "AND (i.updated_on > :lastmod OR o.updated_on > :lastmod)"),
         {{QStringLiteral("empresa_id"), EmpresaID},
          {QStringLiteral("tecnico_uuid"), TecnicoUUID},
          {QStringLiteral("lastmod"), LastMod}});

@@ -66,8 +66,8 @@ public:
     // step. A failure of the server query raises; a failure of the local write is reported.
     static bool AtualizarIdLocalPorUiidServer(int EmpresaID, const QString& DispKey, const QString& OsUUID,
                                               const TNotificaCallback& Notifica = {});
-    // Sends the orders changed on the device and not yet sent (Indic_Sync = 0). DispKey and
-    // DataUltimaSinc are not needed for that choice.
+    // Sends the orders changed on the device and not yet sent (Indic_Sync = 0), client included.
+    // DispKey and DataUltimaSinc are not needed for that choice.
     static bool SincronizarOrdensAtualizadas(int EmpresaID, const QString& TecnicoID, const QString& DispKey,
                                              const QDateTime& DataUltimaSinc, const TNotificaCallback& Notifica = {});
     // Receives the technician's orders changed on the server after UltimaModificacao.

@@ -2,8 +2,6 @@
 #include "models/OrdemServicoModel.h"
 
 #include "app/Tdm.h"
-#include "models/ConfigLocalModel.h"
-#include "models/ServerModel.h"
 
 namespace {
 
@@ -58,7 +56,7 @@ void InserirNoServidor(const TMemTable& t, int r, int EmpresaID, const QString& 
             "data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, created_on, updated_on, ordem_uuid, "
             "created_by) VALUES (fn_proximo_sequencial(:empresa_id, 'ordem_servico'), :empresa_id, :cliente_uuid, "
             ":tecnico_uuid, :status, :descricao, :data_inicio, :data_concluida, :data_cancelada, :assin_tec, "
-            ":assin_cli, :created_on, :updated_on, :ordem_uuid, :created_by)"),
+            ":assin_cli, :created_on, CURRENT_TIMESTAMP, :ordem_uuid, :created_by)"),
         {{QStringLiteral("empresa_id"), EmpresaID},
          {QStringLiteral("cliente_uuid"), t.value(r, QStringLiteral("cliente_uuid"))},
          {QStringLiteral("tecnico_uuid"), FuncID},
@@ -70,7 +68,6 @@ void InserirNoServidor(const TMemTable& t, int r, int EmpresaID, const QString& 
          {QStringLiteral("assin_tec"), AssinaturaLocal(t, r, QStringLiteral("assinatura_Tec"))},
          {QStringLiteral("assin_cli"), AssinaturaLocal(t, r, QStringLiteral("assinatura_Cli"))},
          {QStringLiteral("created_on"), DataHoraLocal(t, r, QStringLiteral("created_on"))},
-         {QStringLiteral("updated_on"), DataHoraLocal(t, r, QStringLiteral("updated_on"))},
          {QStringLiteral("ordem_uuid"), OsUUID},
          {QStringLiteral("created_by"), DispKey}});
 }
@@ -163,18 +160,19 @@ bool TOrdemServicoModel::SincronizarOrdensAtualizadas(int EmpresaID, const QStri
         const QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
         try {
             dm->conexao_Remota.exec(
-                QStringLiteral("UPDATE ordem_servico SET   status = :status, descricao = :descricao,   data_inicio = "
-                               ":data_inicio, data_concluida = :data_concluida, data_cancelada = :data_cancelada,   "
-                               "assinatura_Tec = :assinatura_Tec, assinatura_Cli = :assinatura_Cli,   updated_on = "
-                               ":updated_on WHERE ordem_uuid = :ordem_uuid AND empresa_id = :empresa_id"),
-                {{QStringLiteral("status"), t.value(r, QStringLiteral("status"))},
+                QStringLiteral("UPDATE ordem_servico SET   cliente_uuid = :cliente_uuid, status = :status, "
+                               "descricao = :descricao,   data_inicio = :data_inicio, data_concluida = "
+                               ":data_concluida, data_cancelada = :data_cancelada,   assinatura_Tec = "
+                               ":assinatura_Tec, assinatura_Cli = :assinatura_Cli,   updated_on = CURRENT_TIMESTAMP "
+                               "WHERE ordem_uuid = :ordem_uuid AND empresa_id = :empresa_id"),
+                {{QStringLiteral("cliente_uuid"), t.value(r, QStringLiteral("cliente_uuid"))},
+                 {QStringLiteral("status"), t.value(r, QStringLiteral("status"))},
                  {QStringLiteral("descricao"), t.value(r, QStringLiteral("descricao"))},
                  {QStringLiteral("data_inicio"), DataHoraLocal(t, r, QStringLiteral("data_inicio"))},
                  {QStringLiteral("data_concluida"), DataHoraLocal(t, r, QStringLiteral("data_concluida"))},
                  {QStringLiteral("data_cancelada"), DataHoraLocal(t, r, QStringLiteral("data_cancelada"))},
                  {QStringLiteral("assinatura_Tec"), AssinaturaLocal(t, r, QStringLiteral("assinatura_Tec"))},
                  {QStringLiteral("assinatura_Cli"), AssinaturaLocal(t, r, QStringLiteral("assinatura_Cli"))},
-                 {QStringLiteral("updated_on"), DataHoraLocal(t, r, QStringLiteral("updated_on"))},
                  {QStringLiteral("ordem_uuid"), uuid},
                  {QStringLiteral("empresa_id"), EmpresaID}});
         } catch (const std::exception& e) {
@@ -189,9 +187,6 @@ bool TOrdemServicoModel::SincronizarOrdensAtualizadas(int EmpresaID, const QStri
 bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcionario_uuid,
                                            const QDateTime& UltimaModificacao, const TNotificaCallback& Notifica)
 {
-    QDateTime horaServidor;
-    TServerModel::GetDataHoraServer(horaServidor);
-
     TMemTable t;
     try {
         t = dm->conexao_Remota.query(QStringLiteral("SELECT * FROM ordem_servico WHERE empresa_id = :empresa_id AND "
@@ -236,8 +231,6 @@ bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcion
             return false;
         }
     }
-    if (n > 0)
-        TConfigLocalModel::AtualizarUltimaSync(QStringLiteral("ordens"), horaServidor);
     return true;
 }
 
@@ -258,8 +251,9 @@ bool TOrdemServicoModel::SalvarOrdemNoServidor(const TOrdemServico& Ordem, const
                            "status, descricao,   created_on, created_by, updated_on) VALUES (  "
                            "fn_proximo_sequencial(:empresa_id, 'ordem_servico'), :empresa_id, :ordem_uuid, "
                            ":cliente_uuid, :tecnico_uuid, :status, :descricao,   :created_on, :created_by, "
-                           ":updated_on) ON DUPLICATE KEY UPDATE   cliente_uuid = :cliente_uuid,   tecnico_uuid = "
-                           ":tecnico_uuid,   status = :status,   descricao = :descricao,   updated_on = :updated_on"),
+                           "CURRENT_TIMESTAMP) ON DUPLICATE KEY UPDATE   cliente_uuid = :cliente_uuid,   "
+                           "tecnico_uuid = :tecnico_uuid,   status = :status,   descricao = :descricao,   "
+                           "updated_on = CURRENT_TIMESTAMP"),
             {{QStringLiteral("empresa_id"), Ordem.EmpresaID},
              {QStringLiteral("ordem_uuid"), Ordem.os_uuid},
              {QStringLiteral("cliente_uuid"), Ordem.Cliente_Uuid},
@@ -267,8 +261,7 @@ bool TOrdemServicoModel::SalvarOrdemNoServidor(const TOrdemServico& Ordem, const
              {QStringLiteral("status"), Ordem.Status},
              {QStringLiteral("descricao"), Ordem.Descricao},
              {QStringLiteral("created_on"), DateTimeOrNull(Ordem.created_on)},
-             {QStringLiteral("created_by"), Ordem.Created_by},
-             {QStringLiteral("updated_on"), DateTimeOrNull(Ordem.updated_on)}});
+             {QStringLiteral("created_by"), Ordem.Created_by}});
         return true;
     } catch (const std::exception& e) {
         Notificar(Notifica, QStringLiteral("Erro ao salvar ordem no servidor: ") + Msg(e), mtError);

@@ -20,3 +20,8 @@ bool TServerModel::GetDataHoraServer(QDateTime& DataHoraServer)
     DataHoraServer = ZeroDateTime();
     return false;
 }
+
+void TServerModel::VerificarConexao()
+{
+    dm->conexao_Remota.closeIfDropped();
+}

@@ -9,4 +9,7 @@ public:
     // The server's CURRENT_TIMESTAMP() on the remote connection (session time zone UTC) and true;
     // on any failure the zero date-time and false, reporting nothing.
     static bool GetDataHoraServer(QDateTime& DataHoraServer);
+    // Before an activation or a run: an open connection the server or the network dropped while
+    // it sat idle is let go, so the first statement connects anew at once. Reports nothing.
+    static void VerificarConexao();
 };

@@ -331,6 +331,7 @@ void TfrmLogin::ValidarLogin()
         return;
     }
     GravarLembrete();
+    TConfigLocalController::AssumirMarcaDoDispositivo(FuncUuid);
     AbrirHome(Nome, Cargo, FuncUuid);
 }
 

@@ -22,40 +22,6 @@ constexpr int kPausaPasso = 500;
 // again at the next run; the downloads store by upsert, so fetching a row twice is harmless.
 constexpr int kMargemMarcaSegundos = 60;
 
-// A group's synchronisation mark for the length of the group. Unless the group succeeds, the mark
-// is put back as it was when the group started: a download of the group may already have moved it,
-// and the rows of the failed steps after it must still be fetched at the next run.
-class TMarcaDoGrupo {
-public:
-    explicit TMarcaDoGrupo(const QString& Chave) : FChave(Chave), FMarca(TConfigLocalController::ObterSync(Chave)) {}
-    TMarcaDoGrupo(const TMarcaDoGrupo&) = delete;
-    TMarcaDoGrupo& operator=(const TMarcaDoGrupo&) = delete;
-
-    ~TMarcaDoGrupo()
-    {
-        if (FConcluida)
-            return;
-        try {
-            TConfigLocalController::AtualizarSync(FChave, FMarca);
-        } catch (const std::exception&) {
-            // The local file failed already; the run reports the first error, not this one.
-        }
-    }
-
-    const QDateTime& Valor() const { return FMarca; }
-
-    void Concluir(const QDateTime& NovaMarca)
-    {
-        TConfigLocalController::AtualizarSync(FChave, NovaMarca);
-        FConcluida = true;
-    }
-
-private:
-    const QString FChave;
-    const QDateTime FMarca;
-    bool FConcluida = false;
-};
-
 } // namespace
 
 TThreadSincronizacao::TThreadSincronizacao(int EmpresaID, const QString& FuncionarioUUID,
@@ -92,17 +58,21 @@ bool TThreadSincronizacao::ExecutarGrupo(const QString& Chave, const QList<TPass
 {
     // The server stamps updated_on with its own clock, so the next mark must come from that clock,
     // read before anything of the group is fetched.
+    // Only here is a mark written, once the group's last step is done: a run that stops anywhere in
+    // the group, even killed with the device, leaves the mark where it was, and the next run fetches
+    // the whole window again.
     QDateTime horaServidor;
     const bool temHoraServidor = TServerController::GetDataHoraServer(horaServidor);
-    TMarcaDoGrupo marca(Chave);
+    const QDateTime marca = TConfigLocalController::ObterSync(Chave, FFuncionario_uuid);
 
     for (const TPasso& passo : Passos) {
         Mostrar(passo.Texto);
         Pausa(kPausaPasso);
-        if (!passo.Operacao(marca.Valor()) || vFalhaConexao == 1)
+        if (!passo.Operacao(marca) || vFalhaConexao == 1)
             return false;
     }
-    marca.Concluir(temHoraServidor ? horaServidor.addSecs(-kMargemMarcaSegundos) : marca.Valor());
+    if (temHoraServidor)
+        TConfigLocalController::AtualizarSync(Chave, FFuncionario_uuid, horaServidor.addSecs(-kMargemMarcaSegundos));
     return true;
 }
 
@@ -110,6 +80,8 @@ void TThreadSincronizacao::Executar()
 {
     Pausa(kPausaPasso);
     Mostrar(QStringLiteral("Iniciando sincronização..."));
+    // A connection left open since start-up may have been dropped while the device sat idle.
+    TServerController::VerificarConexao();
 
     const int E = FEmpresa_id;
     const QString& F = FFuncionario_uuid;

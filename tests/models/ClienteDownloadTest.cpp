@@ -16,7 +16,7 @@ QDateTime MarcaDosClientes()
     return TConfigLocalModel::ObterUltimaSync(QStringLiteral("clientes"));
 }
 
-TEST_F(ClienteDownloadTest, NewClientsArriveWithProgressAndTheMarkTakesTheServerClock)
+TEST_F(ClienteDownloadTest, NewClientsArriveInStepWithProgressAndTheMarkIsLeftToTheRun)
 {
     QVector<TClienteRecord> daEmpresa;
     for (int i = 1; i <= 3; ++i) {
@@ -29,22 +29,20 @@ TEST_F(ClienteDownloadTest, NewClientsArriveWithProgressAndTheMarkTakesTheServer
     const TClienteRecord alheio =
         ClienteExemplo(kOutraEmpresa, 1, NovoGUID(), QStringLiteral("Cliente de outra empresa"));
     GravarClienteServidor(servidor(), alheio);
-    // Far from the device's own clock, so only the server can have given the mark.
-    const QDateTime relogioServidor(QDate(2031, 5, 6), QTime(7, 8, 9), Qt::UTC);
-    FixarRelogioDoServidor(relogioServidor);
-
     Notificacoes n;
     ASSERT_TRUE(TClienteController::SincronizarClientes(kEmpresa, ZeroDateTime(), n.callback()));
 
-    EXPECT_EQ(n.textosDoTipo(mtInformation),
-              QStringList({"Sincronizando cliente 1 de 3", "Sincronizando cliente 2 de 3",
-                           "Sincronizando cliente 3 de 3"}));
+    EXPECT_EQ(
+        n.textosDoTipo(mtInformation),
+        QStringList({"Sincronizando cliente 1 de 3", "Sincronizando cliente 2 de 3", "Sincronizando cliente 3 de 3"}));
     EXPECT_EQ(n.lista.size(), 3);
     for (const TClienteRecord& c : daEmpresa)
         EXPECT_EQ(LerClienteLocal(c.UUID_Cliente), c);
     EXPECT_EQ(LerClienteLocal(alheio.UUID_Cliente), TClienteRecord()) << "another company's client arrived";
     EXPECT_EQ(TClienteController::GetCount(), 3);
-    EXPECT_EQ(MarcaDosClientes(), relogioServidor);
+    EXPECT_EQ(dm->conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE Indic_Sync = 1")).toInt(), 3)
+        << "a received client is in step: never sent back";
+    EXPECT_EQ(MarcaDosClientes(), ZeroDateTime()) << "only the run, at the group's end, writes the mark";
 }
 
 TEST_F(ClienteDownloadTest, AClientWithTheSameNumberIsReplacedInPlaceUuidAndAuthorIncluded)
@@ -71,7 +69,7 @@ TEST_F(ClienteDownloadTest, AClientWithTheSameNumberIsReplacedInPlaceUuidAndAuth
     EXPECT_EQ(TClienteController::GetCount(), 1);
 }
 
-TEST_F(ClienteDownloadTest, OnlyRowsChangedAfterTheMarkArriveAndNoRowsLeavesTheMarkAlone)
+TEST_F(ClienteDownloadTest, OnlyRowsChangedAfterTheMarkArriveAndTheMarkIsLeftAlone)
 {
     TClienteRecord c = ClienteExemplo(kEmpresa, 1, NovoGUID(), QStringLiteral("Cliente"));
     c.UpdatedOn = kBase;
@@ -98,7 +96,7 @@ TEST_F(ClienteDownloadTest, OnlyRowsChangedAfterTheMarkArriveAndNoRowsLeavesTheM
 
         EXPECT_EQ(TClienteController::GetCount(), caso.chega ? 1 : 0);
         EXPECT_EQ(n.lista.size(), caso.chega ? 1 : 0);
-        EXPECT_EQ(MarcaDosClientes(), caso.chega ? relogioServidor : caso.marca);
+        EXPECT_EQ(MarcaDosClientes(), caso.marca);
     }
 }
 

@@ -1,5 +1,6 @@
 // Items between two devices and the central database: what is sent, what arrives, what fails.
 #include "ItensAnexosFixture.h"
+
 #include "controllers/OrdemServicoItensController.h"
 #include "models/OrdemServicoItensModel.h"
 
@@ -11,10 +12,11 @@ constexpr int kEmpresa = 1;
 const QString kTecnico = QStringLiteral("{TEC-1}");
 const QString kOrdem = QStringLiteral("{ORDEM-1}");
 
-const QStringList kColunasNoServidor{"item",           "item_uuid",  "ordem_uuid", "prodserver_uuid", "tipo",
-                                     "descricao",      "quantidade", "created_on", "updated_on",
-                                     "valor_unitario", "total"};
-const QStringList kColunasComMarca = kColunasNoServidor + QStringList{QStringLiteral("Indic_Sync")};
+// Between two sides: the server's clock stamps updated_on when an item arrives there.
+const QStringList kColunasEntreLados{"item",      "item_uuid",  "ordem_uuid", "prodserver_uuid", "tipo",
+                                     "descricao", "quantidade", "created_on", "valor_unitario",  "total"};
+const QStringList kColunasNoServidor = kColunasEntreLados + QStringList{QStringLiteral("updated_on")};
+const QStringList kColunasComMarca = kColunasEntreLados + QStringList{QStringLiteral("Indic_Sync")};
 const QString kListaColunas = QStringLiteral("item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao, "
                                              "quantidade, created_on, updated_on, valor_unitario, total");
 
@@ -78,7 +80,7 @@ TEST_P(ItensIdaEVoltaTest, ItemsTravelUnchangedFromOneDeviceToAnother)
     const TNotificaCallback envio = comAviso ? avisos.callback() : TNotificaCallback{};
     ASSERT_TRUE(TItemServicoController::UploadItensNaoEnviados(kEmpresa, envio));
     const TMemTable noA = ItensNoDispositivo();
-    EsperarMesmasLinhas(noA, ItensNoServidor(), kColunasNoServidor);
+    EsperarMesmasLinhas(noA, ItensNoServidor(), kColunasEntreLados);
     EXPECT_EQ(Pendentes(), 0);
     EXPECT_EQ(avisos.textos(mtInformation),
               comAviso ? QStringList({QStringLiteral("Enviando item: Cabo flexível 2,5mm²"),
@@ -118,7 +120,7 @@ TEST_F(ItensSyncTest, ChangedItemReachesTheServerAndTheOtherDeviceWithItsNewProd
     EXPECT_EQ(avisos.textos(mtInformation), QStringList{QStringLiteral("Enviando item: Troca da luminária")});
     const TMemTable noA = ItensNoDispositivo();
     const TMemTable noServidor = ItensNoServidor();
-    EsperarMesmasLinhas(noA, noServidor, kColunasNoServidor);
+    EsperarMesmasLinhas(noA, noServidor, kColunasEntreLados);
     EXPECT_EQ(noServidor.asString(0, "prodserver_uuid"), QStringLiteral("{SERV-Z}"));
     EXPECT_EQ(noServidor.asInteger(0, "item"), 1);
     EXPECT_EQ(Pendentes(), 0);
@@ -214,7 +216,7 @@ TEST_F(ItensSyncTest, ItemWhoseOrderTheServerLacksSendsTheOrderFirst)
     ASSERT_EQ(ordem.rowCount(), 1);
     EXPECT_EQ(ordem.asInteger(0, "empresa_id"), kEmpresa);
     EXPECT_EQ(ordem.asString(0, "tecnico_uuid"), kTecnico);
-    EsperarMesmasLinhas(ItensNoDispositivo(), ItensNoServidor(), kColunasNoServidor);
+    EsperarMesmasLinhas(ItensNoDispositivo(), ItensNoServidor(), kColunasEntreLados);
 }
 
 TEST_F(ItensSyncTest, OrderThatCannotBeSentStopsTheUploadAndKeepsEveryItemPending)

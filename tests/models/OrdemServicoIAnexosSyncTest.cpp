@@ -15,6 +15,9 @@ const QString kOrdem = QStringLiteral("{ORDEM-1}");
 const QStringList kColunas{"item",      "item_uuid",     "ordem_uuid", "tipo",
                            "descricao", "arquivo_anexo", "created_on", "updated_on"};
 const QStringList kColunasComMarca = kColunas + QStringList{QStringLiteral("Indic_Sync")};
+// A file as the device had it before sending it: once sent, it carries the server's stamp.
+const QStringList kColunasAntesDoEnvio{"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "arquivo_anexo",
+                                       "created_on"};
 const QString kListaColunas =
     QStringLiteral("item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, updated_on");
 
@@ -276,13 +279,14 @@ TEST_F(AnexosSyncTest, ServerGoneMidUploadKeepsWhatWasSentAndTheRestGoesNextTime
     ASSERT_EQ(avisos.textos(mtError).size(), 1);
     EXPECT_TRUE(avisos.textos(mtError).at(0).startsWith(QStringLiteral("Falha ao enviar: ")));
     EXPECT_GT(avisos.textos(mtError).at(0).size(), QStringLiteral("Falha ao enviar: ").size());
-    EsperarMesmasLinhas(antes, AnexosNoDispositivo(), kColunas);
+    EsperarMesmasLinhas(antes, AnexosNoDispositivo(), kColunasAntesDoEnvio);
     EXPECT_EQ(NoServidorDaOrdem(kOrdem), 1);
     EXPECT_EQ(Pendentes(), 2);
 
     ASSERT_TRUE(Enviar(avisos));
     EXPECT_EQ(Pendentes(), 0);
-    EsperarMesmasLinhas(antes, AnexosNoServidor(), kColunas);
+    EsperarMesmasLinhas(antes, AnexosNoServidor(), kColunasAntesDoEnvio);
+    EsperarMesmasLinhas(AnexosNoDispositivo(), AnexosNoServidor(), kColunas);
 }
 
 TEST_F(AnexosSyncTest, ServerGoneMidDownloadKeepsWhatWasStoredAndTheRestComesNextTime)

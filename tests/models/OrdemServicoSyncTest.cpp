@@ -3,7 +3,6 @@
 #include "models/ConfigLocalModel.h"
 #include "models/OrdemServicoModel.h"
 #include "models/OrdemServicoTestHelpers.h"
-#include "models/ServerModel.h"
 #include "support/MySqlTestDatabase.h"
 #include "support/TempHome.h"
 
@@ -186,7 +185,8 @@ TEST_F(OrdemServicoSync, OrderConcludedOnTheDeviceReachesTheServerWithDatesAndSi
         EXPECT_EQ(remota.asDateTime(0, "data_inicio"), QDateTime(QDate(2026, 2, 1), QTime(8, 0), Qt::UTC));
         EXPECT_EQ(remota.asDateTime(0, "data_concluida"), QDateTime(QDate(2026, 2, 1), QTime(17, 30), Qt::UTC));
         EXPECT_TRUE(remota.isNull(0, "data_cancelada"));
-        EXPECT_EQ(remota.asDateTime(0, "updated_on"), local.asDateTime(0, "updated_on"));
+        EXPECT_GE(remota.asDateTime(0, "updated_on"), local.asDateTime(0, "updated_on"))
+            << "stamped by the server's clock when it arrived";
         if (assinada) {
             EXPECT_TRUE(remota.asBytes(0, "assinatura_Tec") == tec) << "technician's signature changed";
             EXPECT_TRUE(remota.asBytes(0, "assinatura_Cli") == cli) << "client's signature changed";
@@ -221,12 +221,10 @@ TEST_F(OrdemServicoSync, OrdersChangedOnTheServerArriveOnTheDevice)
     InserirNoServidor(80, kEmpresa, QStringLiteral("{ANTIGA}"), kTecnico, kChaveB, QStringLiteral("Antiga"),
                       QStringLiteral("2020-01-01 00:00:00"));
 
-    QDateTime relogioAntes, relogioDepois;
-    ASSERT_TRUE(TServerModel::GetDataHoraServer(relogioAntes));
+    const QDateTime marcaAntes = TConfigLocalModel::ObterUltimaSync(QStringLiteral("ordens"));
     Notas notas;
     ASSERT_TRUE(TOrdemServicoController::Sincronizar(
         kEmpresa, kTecnico, QDateTime(QDate(2021, 1, 1), QTime(0, 0), Qt::UTC), notas.callback()));
-    ASSERT_TRUE(TServerModel::GetDataHoraServer(relogioDepois));
     EXPECT_TRUE(notas.erros().isEmpty()) << notas.erros().join("|").toStdString();
     EXPECT_EQ(notas.progresso(), (QStringList{"Sincronizando OS 1 de 2", "Sincronizando OS 2 de 2"}));
 
@@ -254,10 +252,8 @@ TEST_F(OrdemServicoSync, OrdersChangedOnTheServerArriveOnTheDevice)
     for (const char* ausente : {"{OUTRO-TECNICO}", "{OUTRA-EMPRESA}", "{ANTIGA}"})
         EXPECT_TRUE(LinhaLocal(QString::fromLatin1(ausente)).isEmpty()) << ausente;
 
-    // The mark is the server's clock read at the start of the download.
-    const QDateTime marca = TConfigLocalModel::ObterUltimaSync(QStringLiteral("ordens"));
-    EXPECT_GE(marca, relogioAntes);
-    EXPECT_LE(marca, relogioDepois);
+    // Only the run writes the mark, after the items and attachments of the group.
+    EXPECT_EQ(TConfigLocalModel::ObterUltimaSync(QStringLiteral("ordens")), marcaAntes);
 }
 
 TEST_F(OrdemServicoSync, DownloadWithoutRowsKeepsTheMark)

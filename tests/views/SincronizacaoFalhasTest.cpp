@@ -2,6 +2,7 @@
 // it or after it ran it but before its answer got back. After each fault the next run completes,
 // and the server and the device hold the same orders, items and attachments, each once, every
 // order numbered, nothing left pending.
+#include "EstadoSincronizado.h"
 #include "SincronizacaoTestFixture.h"
 #include "TcpProxy.h"
 
@@ -12,7 +13,6 @@
 #include "controllers/OrdemServicoItensController.h"
 #include "views/ThreadSincronizacao.h"
 
-#include <QCryptographicHash>
 #include <QMutex>
 
 #include <ostream>
@@ -33,41 +33,6 @@ void PrintTo(const Falha& f, std::ostream* os)
                                                              : "answer lost after statement ")
         << f.comando;
 }
-
-// A value as both databases can show it: numbers with four decimals, bytes by their digest, an empty
-// file like a missing one.
-QString Resumo(const QString& coluna, const QVariant& valor)
-{
-    if (coluna == QLatin1String("quantidade") || coluna == QLatin1String("valor_unitario"))
-        return QString::number(valor.toDouble(), 'f', 4);
-    if (valor.userType() == QMetaType::QByteArray) {
-        const QByteArray bytes = valor.toByteArray();
-        return bytes.isEmpty() ? QString()
-                               : QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-    }
-    return valor.toString();
-}
-
-// The rows of a table as sorted lines of the given columns, comparable between the two databases.
-QStringList Linhas(TDbConnection& conexao, const QString& sql, const QStringList& colunas)
-{
-    const TMemTable tabela = conexao.query(sql);
-    QStringList linhas;
-    for (int i = 0; i < tabela.rowCount(); ++i) {
-        QStringList campos;
-        for (const QString& c : colunas)
-            campos << Resumo(c, tabela.value(i, c));
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    linhas.sort();
-    return linhas;
-}
-
-const QStringList kColunasOrdem = {"ordem_uuid",   "id",           "status",         "descricao",
-                                   "cliente_uuid", "tecnico_uuid", "assinatura_Tec", "assinatura_Cli"};
-const QStringList kColunasItem = {"item_uuid", "ordem_uuid", "item",          "prodserver_uuid",
-                                  "descricao", "quantidade", "valor_unitario"};
-const QStringList kColunasAnexo = {"item_uuid", "ordem_uuid", "tipo", "descricao", "arquivo_anexo"};
 
 class SincronizacaoFalhasTest : public SincronizacaoTelaTest, public ::testing::WithParamInterface<Falha> {
 protected:
@@ -91,17 +56,13 @@ protected:
         run.wait();
         return !falhou && !run.TerminouComErro();
     }
-
-    QStringList Estado(TDbConnection& conexao, const QString& tabela, const QStringList& colunas)
-    {
-        return Linhas(conexao, QStringLiteral("SELECT * FROM ") + tabela, colunas);
-    }
 };
 
 TEST_P(SincronizacaoFalhasTest, NextRunEndsInTheSameStateOnBothSides)
 {
     const Falha falha = GetParam();
     InserirClienteServidor(QStringLiteral("{CLI-SRV-1}"), 1, QStringLiteral("Padaria Pão Quente Ltda"));
+    InserirClienteServidor(QStringLiteral("{CLI-SRV-2}"), 2, QStringLiteral("Oficina Dois Irmãos"));
     InserirProdutoServidor(QStringLiteral("{PS-1}"), QStringLiteral("Split 12000 BTU"), 1850);
     InserirOrdemServidor(QStringLiteral("{OS-SRV-1}"), 40, QStringLiteral("Troca de capacitor"));
     InserirItemServidor(QStringLiteral("{IT-SRV-1}"), QStringLiteral("{OS-SRV-1}"), QStringLiteral("Capacitor 35uF"));
@@ -112,11 +73,12 @@ TEST_P(SincronizacaoFalhasTest, NextRunEndsInTheSameStateOnBothSides)
     UsarPorta(proxy.porta());
     ASSERT_TRUE(Executar());
 
-    // Work of a day on both sides: the device changes what it sent and adds more, the back office
-    // changes the server's order and gives it one more item.
+    // Work of a day on both sides: the device changes what it sent (its client too) and adds more,
+    // the back office changes the server's order, gives it one more item and edits a client.
     TOrdemServico ordem;
     ASSERT_TRUE(TOrdemServicoController::GetOrdemFromUUID(primeira.uuid, ordem));
     ordem.Descricao = QStringLiteral("INSTALAÇÃO DE SPLIT E DRENO");
+    ordem.Cliente_Uuid = QStringLiteral("{CLI-SRV-2}");
     ASSERT_TRUE(TOrdemServicoController::Salvar(ordem));
     const QString itemAlterado =
         NoDispositivo(QStringLiteral("SELECT item_uuid FROM ordem_servico_itens WHERE ordem_uuid = :u AND item = 1"),
@@ -144,6 +106,8 @@ TEST_P(SincronizacaoFalhasTest, NextRunEndsInTheSameStateOnBothSides)
                        "WHERE ordem_uuid = '{OS-SRV-1}'"));
     InserirItemServidor(QStringLiteral("{IT-SRV-2}"), QStringLiteral("{OS-SRV-1}"), QStringLiteral("Limpeza"));
     servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_itens SET item = 2 WHERE item_uuid = '{IT-SRV-2}'"));
+    servidor->admin().exec(
+        QStringLiteral("UPDATE clientes SET Razao = 'Padaria Pão Quente & Cia' WHERE cliente_uuid = '{CLI-SRV-1}'"));
 
     proxy.Reabrir();
     proxy.CortarNoComando(falha.comando, falha.momento);
@@ -155,21 +119,20 @@ TEST_P(SincronizacaoFalhasTest, NextRunEndsInTheSameStateOnBothSides)
     QStringList erros;
     EXPECT_TRUE(Executar(&erros)) << erros.join(QLatin1Char('\n')).toStdString();
 
-    TDbConnection& central = servidor->admin();
-    TDbConnection& local = dm->conexao;
-    const QStringList ordens = Estado(central, QStringLiteral("ordem_servico"), kColunasOrdem);
-    EXPECT_EQ(ordens.size(), 3);
-    EXPECT_EQ(Estado(local, QStringLiteral("ordem_servico"), kColunasOrdem), ordens);
-    const QStringList itens = Estado(central, QStringLiteral("ordem_servico_itens"), kColunasItem);
-    EXPECT_EQ(itens.size(), 5);
-    EXPECT_EQ(Estado(local, QStringLiteral("ordem_servico_itens"), kColunasItem), itens);
-    const QStringList anexos = Estado(central, QStringLiteral("ordem_servico_anexos"), kColunasAnexo);
-    EXPECT_EQ(anexos.size(), 3);
-    EXPECT_EQ(Estado(local, QStringLiteral("ordem_servico_anexos"), kColunasAnexo), anexos);
-
-    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico WHERE id = 0 OR Indic_Sync <> 1")), 0);
-    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_itens WHERE Indic_Sync <> 1")), 0);
-    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE Indic_Sync <> 1")), 0);
+    const EstadoSincronizado central = Estado(servidor->admin(), {kTecnico});
+    EXPECT_EQ(central.ordens.size(), 3);
+    EXPECT_EQ(central.itens.size(), 5);
+    EXPECT_EQ(central.anexos.size(), 3);
+    EXPECT_EQ(Estado(dm->conexao, {kTecnico}), central);
+    EXPECT_EQ(PendentesNoAparelho(dm->conexao), 0);
+    EXPECT_EQ(NoServidor(QStringLiteral("SELECT cliente_uuid FROM ordem_servico WHERE ordem_uuid = :u"),
+                         {{QStringLiteral("u"), primeira.uuid}})
+                  .toString(),
+              QStringLiteral("{CLI-SRV-2}"));
+    // The back office's client edit holds on both sides: a received client is never sent back.
+    const QString razao = QStringLiteral("SELECT Razao FROM clientes WHERE cliente_uuid = '{CLI-SRV-1}'");
+    EXPECT_EQ(NoServidor(razao).toString(), QStringLiteral("Padaria Pão Quente & Cia"));
+    EXPECT_EQ(NoDispositivo(razao).toString(), QStringLiteral("Padaria Pão Quente & Cia"));
     // The company's numbers went to the device's two orders, one each, in the order they were made.
     EXPECT_EQ(NoServidor(QStringLiteral("SELECT id FROM ordem_servico WHERE ordem_uuid = :u"),
                          {{QStringLiteral("u"), novaUuid}})

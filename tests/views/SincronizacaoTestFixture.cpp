@@ -2,6 +2,7 @@
 
 #include "../models/EmpresaTestSupport.h"
 #include "PngTestSupport.h"
+#include "RetaguardaServidor.h"
 #include "app/Tdm.h"
 #include "controllers/ConfigLocalController.h"
 #include "controllers/DispositivoController.h"
@@ -116,7 +117,7 @@ QMap<QString, QDateTime> SincronizacaoTelaTest::Marcas() const
 {
     QMap<QString, QDateTime> marcas;
     for (const QString& chave : kChaves)
-        marcas[chave] = TConfigLocalController::ObterSync(chave);
+        marcas[chave] = TConfigLocalController::ObterSync(chave, kTecnico);
     return marcas;
 }
 
@@ -163,38 +164,20 @@ void SincronizacaoTelaTest::InserirProdutoServidor(const QString& uuid, const QS
 
 void SincronizacaoTelaTest::InserirOrdemServidor(const QString& uuid, int id, const QString& descricao)
 {
-    servidor->admin().exec(
-        QStringLiteral("INSERT INTO ordem_servico (empresa_id, id, ordem_uuid, cliente_uuid, tecnico_uuid, status, "
-                       "descricao, created_by) VALUES (:emp, :id, :uuid, '{CLI-SRV-1}', :tec, 'ABERTA', :descricao, "
-                       "'retaguarda')"),
-        {{QStringLiteral("emp"), kEmpresa},
-         {QStringLiteral("id"), id},
-         {QStringLiteral("uuid"), uuid},
-         {QStringLiteral("tec"), kTecnico},
-         {QStringLiteral("descricao"), descricao}});
+    retaguarda::InserirOrdem(servidor->admin(), kEmpresa, uuid, id, QStringLiteral("{CLI-SRV-1}"), kTecnico,
+                             descricao);
 }
 
 void SincronizacaoTelaTest::InserirItemServidor(const QString& itemUuid, const QString& ordemUuid,
                                                 const QString& descricao)
 {
-    servidor->admin().exec(
-        QStringLiteral("INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, "
-                       "descricao, valor_unitario, quantidade) VALUES (1, :item, :ordem, '{PS-1}', 'produto', "
-                       ":descricao, 1850, 1)"),
-        {{QStringLiteral("item"), itemUuid},
-         {QStringLiteral("ordem"), ordemUuid},
-         {QStringLiteral("descricao"), descricao}});
+    retaguarda::InserirItem(servidor->admin(), itemUuid, ordemUuid, 1, descricao, 1850);
 }
 
 void SincronizacaoTelaTest::InserirAnexoServidor(const QString& itemUuid, const QString& ordemUuid,
                                                  const QByteArray& arquivo)
 {
-    servidor->admin().exec(
-        QStringLiteral("INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, "
-                       "arquivo_anexo) VALUES (1, :item, :ordem, 'foto', 'Placa do equipamento', :arquivo)"),
-        {{QStringLiteral("item"), itemUuid},
-         {QStringLiteral("ordem"), ordemUuid},
-         {QStringLiteral("arquivo"), arquivo}});
+    retaguarda::InserirAnexo(servidor->admin(), itemUuid, ordemUuid, 1, arquivo);
 }
 
 SincronizacaoTelaTest::OrdemLocal SincronizacaoTelaTest::CriarOrdemCompleta()

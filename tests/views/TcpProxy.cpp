@@ -9,6 +9,8 @@ namespace {
 constexpr quint8 kComQuery = 0x03;
 constexpr quint8 kComStmtExecute = 0x17;
 constexpr int kCabecalho = 4;
+// Set on the client side of a connection that no longer relays anything.
+constexpr const char* kMudo = "mudo";
 } // namespace
 
 // Follows the packets the client sends: 3 bytes of length, 1 of sequence, then the payload, whose
@@ -79,6 +81,8 @@ void TcpProxy::Aceitar()
         auto cortarNaResposta = std::make_shared<bool>(false);
         connect(cliente, &QTcpSocket::readyRead, this, [this, cliente, servidor, janela, leitor, cortarNaResposta] {
             const QByteArray dados = cliente->readAll();
+            if (cliente->property(kMudo).toBool())
+                return;
             janela->append(dados);
             if (!m_trecho.isEmpty() && janela->contains(m_trecho)) {
                 Cortar();
@@ -100,7 +104,9 @@ void TcpProxy::Aceitar()
                 Cortar();
                 return;
             }
-            cliente->write(servidor->readAll());
+            const QByteArray resposta = servidor->readAll();
+            if (!cliente->property(kMudo).toBool())
+                cliente->write(resposta);
         });
         connect(cliente, &QTcpSocket::disconnected, servidor, &QTcpSocket::disconnectFromHost);
         connect(servidor, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
@@ -108,6 +114,12 @@ void TcpProxy::Aceitar()
         connect(servidor, &QTcpSocket::disconnected, servidor, &QObject::deleteLater);
         servidor->connectToHost(QHostAddress::LocalHost, m_destino);
     }
+}
+
+void TcpProxy::Silenciar()
+{
+    for (QTcpSocket* s : findChildren<QTcpSocket*>())
+        s->setProperty(kMudo, true);
 }
 
 void TcpProxy::Cortar()

@@ -30,6 +30,9 @@ public:
     int comandos() const { return m_comandos; }
     // Listens again on the same port, relaying everything.
     void Reabrir();
+    // The connections open now stop relaying and stay open, as a network that silently drops an idle
+    // connection; connections made after go on as before.
+    void Silenciar();
 
 private:
     struct TLeitorPacotes;
