@@ -51,8 +51,12 @@ protected:
     // Screenshots of the São Paulo evening, to look at.
     void Retratar(QWidget* tela, const char* nome)
     {
-        if (QByteArray(GetParam().tz) == "America/Sao_Paulo" && GetParam().horaLocal.hour() == 23)
-            SaveScreenshot(tela, QStringLiteral("hora-local-sao-paulo-") + QLatin1String(nome));
+        if (QByteArray(GetParam().tz) != "America/Sao_Paulo" || GetParam().horaLocal.hour() != 23)
+            return;
+        // The labels take their new texts' widths first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        SaveScreenshot(tela, QStringLiteral("hora-local-sao-paulo-") + QLatin1String(nome));
     }
 
     std::unique_ptr<RelogioFixo> relogio;
