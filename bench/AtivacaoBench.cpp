@@ -4,8 +4,8 @@
 #include "Medicao.h"
 #include "ModuloDeDados.h"
 
-#include "app/Tdm.h"
 #include "controllers/StartupController.h"
+#include "db/Tdm.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 
 #include "app/Application.h"
 #include "app/FrmSplash.h"
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "ui/Dialogs.h"
 #include "views/FrmLogin.h"
 

@@ -3,8 +3,8 @@
 // and a whole fresh load through the screen, with the fixed pauses scaled to 0.
 #include "RelatorioTabela.h"
 
-#include "app/Tdm.h"
 #include "controllers/OrdemServicoController.h"
+#include "db/Tdm.h"
 #include "ui/AppStyle.h"
 #include "views/CardScrollBox.h"
 #include "views/FrmListarOrdens.h"

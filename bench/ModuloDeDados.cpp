@@ -1,6 +1,6 @@
 #include "ModuloDeDados.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

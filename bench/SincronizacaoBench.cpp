@@ -7,12 +7,12 @@
 #include "Medicao.h"
 #include "ModuloDeDados.h"
 
-#include "app/Tdm.h"
 #include "controllers/DispositivoController.h"
 #include "controllers/OrdemServicoController.h"
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "controllers/OrdemServicoItensController.h"
 #include "controllers/StartupController.h"
+#include "db/Tdm.h"
 #include "views/ThreadSincronizacao.h"
 
 #include <QCoreApplication>

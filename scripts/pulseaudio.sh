@@ -47,16 +47,20 @@ do_start() {
   # below are loaded; it never exits on its own (--exit-idle-time=-1, --disallow-exit). Its own
   # HOME and runtime folder keep its cookie and state out of the user's.
   HOME="$dir/home" XDG_CONFIG_HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" \
-    setsid pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    setsid --wait pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
     --system=no -n \
     -L "module-native-protocol-unix socket=$socket auth-anonymous=1 " \
     -L "module-null-sink sink_name=tarvik_sink sink_properties=device.description=Tarvik_saida" \
     -L "module-virtual-source source_name=tarvik_mic master=tarvik_sink.monitor" \
     </dev/null >>"$logfile" 2>&1 &
-  echo $! >"$pidfile"
+  # $! is the background job, which becomes the server only when it gets to run: on a busy machine
+  # its command line is still the shell's for a while. It lives exactly as long as the server
+  # (--wait), so its liveness is what the start-up watches.
+  local bg=$!
+  echo "$bg" >"$pidfile"
   local waited=0
   until ctl info >/dev/null 2>&1; do
-    if [ -z "$(running_pid)" ]; then
+    if ! kill -0 "$bg" 2>/dev/null; then
       echo "pulseaudio.sh: the server exited during start-up; end of $logfile:" >&2
       tail -n 20 "$logfile" >&2
       exit 1

@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "ui/AppStyle.h"
 #include "ui/ErrorReport.h"
 #include "views/ShellResources.h"

@@ -1,8 +1,8 @@
 #include "app/FrmSplash.h"
 
-#include "app/Tdm.h"
+#include "common/Pausa.h"
+#include "db/Tdm.h"
 #include "db/cConfigDB.h"
-#include "models/Pausa.h"
 #include "ui/AppStyle.h"
 #include "ui/CentreWindow.h"
 #include "ui/ErrorReport.h"
@@ -59,6 +59,15 @@ QLabel* NewLabel(const QString& text, QRgb colour, QWidget* parent)
     return label;
 }
 
+void AbrirLogin(const QPointer<TFrmSplash>& Tela)
+{
+    frmLogin = new TfrmLogin;
+    SetMainForm(frmLogin);
+    frmLogin->show();
+    if (Tela)
+        Tela->done(mrOk);
+}
+
 // The start-up: the data module, the reachability probe, the central connection, then the login screen.
 // Runs on a thread of the pool; every touch of a screen is handed to the UI thread.
 void TarefaInicializacao(const QPointer<TFrmSplash>& Tela, const std::function<void(const QString&)>& Status)
@@ -66,7 +75,9 @@ void TarefaInicializacao(const QPointer<TFrmSplash>& Tela, const std::function<v
     Status(QStringLiteral("Criando modulo de conexão"));
     dm = new Tdm;
     Status(QStringLiteral("Verificando conexão com a internet"));
-    if (VerificarConexaoInternet()) {
+    // A data module that failed has already said why; a central connection it never configured
+    // would only add a second, misleading error.
+    if (VerificarConexaoInternet() && dm->Configurado()) {
         Status(QStringLiteral("Verificando conexão com banco remoto"));
         // A server that is down or silent costs at most the connection time-out; the user is told why once.
         try {
@@ -77,11 +88,26 @@ void TarefaInicializacao(const QPointer<TFrmSplash>& Tela, const std::function<v
     }
     Status(QStringLiteral("Preparando login..."));
     Synchronize([&Tela] {
-        frmLogin = new TfrmLogin;
-        SetMainForm(frmLogin);
-        frmLogin->show();
-        if (Tela)
-            Tela->done(mrOk);
+        AbrirLogin(Tela);
+        LiberarRelatorios();
+    });
+}
+
+// A start-up that raised still leaves the start screen: for the login screen when the data module
+// exists, otherwise the error stays written on the start screen, which the user can then close.
+void InicializacaoFalhou(const QPointer<TFrmSplash>& Tela, const QString& Mensagem)
+{
+    ReportarErro(Mensagem);
+    Queue([Tela, Mensagem] {
+        if (dm && !frmLogin) {
+            try {
+                AbrirLogin(Tela);
+            } catch (const std::exception& e) {
+                ReportarErro(QString::fromUtf8(e.what()));
+            }
+        }
+        if (Tela && !Tela->isClosed())
+            Tela->MostrarFalha(Mensagem);
         LiberarRelatorios();
     });
 }
@@ -191,10 +217,20 @@ void TFrmSplash::FormShow()
                 Pausa(kStatusPauseMs);
             });
         } catch (const std::exception& e) {
-            ReportarErro(QString::fromUtf8(e.what()));
-            LiberarRelatorios();
+            InicializacaoFalhou(tela, QString::fromUtf8(e.what()));
+        } catch (...) {
+            InicializacaoFalhou(tela, QStringLiteral("Erro inesperado ao iniciar o aplicativo."));
         }
     });
+}
+
+void TFrmSplash::MostrarFalha(const QString& Mensagem)
+{
+    FFalhou = true;
+    for (TFloatAnimation* animacao : FloatAnim_Bola)
+        animacao->Stop();
+    lbl_MsgSinc->setWordWrap(true);
+    lbl_MsgSinc->setText(Mensagem);
 }
 
 void TFrmSplash::MostrarStatus(const QString& Status)
@@ -210,6 +246,8 @@ void TFrmSplash::reject()
 
 void TFrmSplash::closeEvent(QCloseEvent* event)
 {
-    if (!isClosed())
+    if (FFalhou)
+        done(mrCancel);
+    else if (!isClosed())
         event->ignore();
 }

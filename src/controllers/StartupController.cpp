@@ -1,6 +1,7 @@
 #include "controllers/StartupController.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
+#include "db/TransacaoLocal.h"
 #include "db/cConfigDB.h"
 #include "models/ConfigLocalModel.h"
 #include "models/EmpresaModel.h"
@@ -27,7 +28,9 @@ bool TStartupController::AtivarEmpresaComCNPJ(const QString& CNPJ, const QDateTi
             return false;
         const int EmpresaID = EmpresaDS.asInteger(0, QStringLiteral("Empresa_id"));
 
-        // A device without its company row or its binding is not activated, whatever comes next.
+        // All or nothing: a device with its company but without its binding or its employees could
+        // neither log anyone in nor be activated again.
+        TTransacaoLocal transacao(dm->conexao);
         if (!TEmpresaModel::SalvarEmpresaLocal(EmpresaDS, Notifica))
             return false;
         if (!TConfigLocalModel::InserirOuAtualizar(EmpresaID, CNPJ, Notifica))
@@ -38,9 +41,12 @@ bool TStartupController::AtivarEmpresaComCNPJ(const QString& CNPJ, const QDateTi
         // download; without it the mark stays at zero and the next run downloads every employee.
         QDateTime DataHoraServer;
         const bool temDataHoraServer = TServerModel::GetDataHoraServer(DataHoraServer);
-        if (TFuncionarioModel::SincronizarFuncionarios(EmpresaID, LastMod, Notifica) && temDataHoraServer)
+        if (!TFuncionarioModel::SincronizarFuncionarios(EmpresaID, LastMod, Notifica))
+            return false;
+        if (temDataHoraServer)
             TConfigLocalModel::AtualizarUltimaSync(QStringLiteral("funcionario"),
                                                    DataHoraServer.addSecs(-kMargemSegurancaSegundos));
+        transacao.Confirmar();
 
         Notificar(Notifica, QStringLiteral("Empresa ativada com sucesso!"), mtInformation);
         return true;

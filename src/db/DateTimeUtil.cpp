@@ -1,17 +1,60 @@
 #include "db/DateTimeUtil.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 namespace {
 const QString kSqlFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QMutex& ClockMutex()
+{
+    static QMutex mutex;
+    return mutex;
 }
+
+QDateTime& FixedClock()
+{
+    static QDateTime fixed;
+    return fixed;
+}
+} // namespace
 
 QDateTime AsWallClockUtc(const QDateTime& dt)
 {
     return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : dt;
 }
 
+void SetFixedNowUtc(const QDateTime& utc)
+{
+    QMutexLocker lock(&ClockMutex());
+    FixedClock() = utc.isValid() ? utc.toUTC() : QDateTime();
+}
+
+QDateTime FixedNowUtc()
+{
+    QMutexLocker lock(&ClockMutex());
+    return FixedClock();
+}
+
+QString LocalText(const QDateTime& utc, const QString& format)
+{
+    return utc.toLocalTime().toString(format);
+}
+
+QDate LocalToday()
+{
+    return NowUtc().toLocalTime().date();
+}
+
+QDateTime LocalDayStartUtc(const QDate& day)
+{
+    return day.startOfDay(Qt::LocalTime).toUTC();
+}
+
 QDateTime NowUtc()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime fixed = FixedNowUtc();
+    const QDateTime now = fixed.isValid() ? fixed : QDateTime::currentDateTimeUtc();
     return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
 }
 

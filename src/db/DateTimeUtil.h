@@ -9,6 +9,18 @@
 QDateTime AsWallClockUtc(const QDateTime& dt);
 QDateTime NowUtc(); // whole seconds, as stored
 
+// Tests that depend on the hour of the day fix the clock NowUtc reads; an invalid value frees it.
+void SetFixedNowUtc(const QDateTime& utc);
+QDateTime FixedNowUtc(); // invalid while the clock runs free
+
+// What the user sees: the stored UTC value in the device's time zone, in the given format.
+QString LocalText(const QDateTime& utc, const QString& format);
+// Today on the device's calendar.
+QDate LocalToday();
+// The UTC instant at which that local calendar day begins; a day range runs from the start of its
+// first day up to, not including, the start of the day after its last.
+QDateTime LocalDayStartUtc(const QDate& day);
+
 // The "zero" date-time (30 Dec 1899) marks "never": a download from it fetches every row.
 QDateTime ZeroDateTime();
 bool IsDateTimeSet(const QDateTime& dt);

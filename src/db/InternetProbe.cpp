@@ -26,6 +26,9 @@ bool VerificarConexaoInternet()
         if (!QSslSocket::supportsSsl())
             return false;
         auto ssl = std::make_unique<QSslSocket>();
+        // Only reachability is asked: nothing is sent but the GET and the answer is ignored, so a
+        // certificate this device cannot vouch for (a proxy's, a self-signed one) still means reachable.
+        ssl->setPeerVerifyMode(QSslSocket::VerifyNone);
         ssl->connectToHostEncrypted(url.host(), port);
         if (!ssl->waitForEncrypted(kProbeTimeoutMs))
             return false;

@@ -8,6 +8,8 @@
 #include "db/RemoteConfig.h"
 #include "db/SqliteConnection.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,9 +47,9 @@ const TColunaNova kColunasNovas[] = {
 bool ColunaExiste(const QString& path, const QString& table, const QString& column)
 {
     TSqliteConnection conn(path, TSqliteConnection::OpenMode::ReadWrite);
-    const TMemTable t = conn.query(
-        QStringLiteral("SELECT name FROM pragma_table_info(:tabela) WHERE name = :coluna COLLATE NOCASE"),
-        {{QStringLiteral("tabela"), table}, {QStringLiteral("coluna"), column}});
+    const TMemTable t =
+        conn.query(QStringLiteral("SELECT name FROM pragma_table_info(:tabela) WHERE name = :coluna COLLATE NOCASE"),
+                   {{QStringLiteral("tabela"), table}, {QStringLiteral("coluna"), column}});
     return !t.isEmpty();
 }
 
@@ -66,7 +68,39 @@ void AdicionarColunasNovas(const QString& path)
     }
 }
 
+bool BancoIntegro(const QString& path)
+{
+    try {
+        TSqliteConnection conn(path, TSqliteConnection::OpenMode::ReadWrite);
+        const TMemTable t = conn.query(QStringLiteral("PRAGMA quick_check"));
+        return t.rowCount() == 1 && t.value(0, 0).toString() == QLatin1String("ok");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
+
+QString TConfigDB::SepararBancoDanificado()
+{
+    const QString path = AppPaths::DatabasePath();
+    if (!QFileInfo::exists(path) || BancoIntegro(path))
+        return {};
+    const QFileInfo original(path);
+    const QString carimbo = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString guardado;
+    for (int n = 0; guardado.isEmpty() || QFileInfo::exists(guardado); ++n)
+        guardado = original.dir().filePath(original.completeBaseName() + QStringLiteral("-danificado-") + carimbo +
+                                           (n > 0 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".") +
+                                           original.suffix());
+    // The journal belongs to that file: left behind it would be replayed into the new one.
+    for (const QString& sufixo : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + sufixo) && !QFile::rename(path + sufixo, guardado + sufixo))
+            throw Exception(QStringLiteral("Erro ao separar o banco de dados danificado: ") +
+                            QDir::toNativeSeparators(path + sufixo));
+    }
+    return guardado;
+}
 
 void TConfigDB::AtualizarBancoLocal()
 {
@@ -157,9 +191,9 @@ bool TabelaExiste(const QString& path, const QString& table)
     if (path.isEmpty() || table.isEmpty())
         return false;
     TSqliteConnection conn(path, TSqliteConnection::OpenMode::CreateUTF8);
-    const TMemTable t = conn.query(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :TableName"),
-        {{QStringLiteral("TableName"), table}});
+    const TMemTable t =
+        conn.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :TableName"),
+                   {{QStringLiteral("TableName"), table}});
     return !t.isEmpty();
 }
 

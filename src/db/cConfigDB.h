@@ -9,6 +9,11 @@ class TMySqlConnection;
 // Local schema, its rebuild, and the set-up of the two shared connections.
 class TConfigDB {
 public:
+    // A local file that is not an SQLite database, or fails its check, is moved aside next to the
+    // original, its journal with it, under a name with the date, so that support can recover what
+    // it held; returns that name, or an empty text when the file is sound or missing. Raises when
+    // the file cannot be moved.
+    static QString SepararBancoDanificado();
     // Makes sure the local database exists with the current schema.
     static void AtualizarBancoLocal();
     // Deletes the local database file (with its WAL files) and creates it anew, empty.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MsgDlgType.h"
 #include "db/DateTimeUtil.h"
 #include "db/Exception.h"
 #include "db/MemTable.h"
@@ -7,9 +8,6 @@
 
 #include <QString>
 #include <functional>
-
-// Dialog kinds shared by the message dialog and the notification callback.
-enum TMsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
 
 // Progress (kind 2), failures (kind 1) and refusals (kind 0) of long operations. Empty means absent.
 using TNotificaCallback = std::function<void(const QString& Msg, TMsgDlgType Kind)>;

@@ -1,6 +1,6 @@
 #include "models/ClienteModel.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "models/DispositivoModel.h"
 
 namespace {

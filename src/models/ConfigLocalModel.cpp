@@ -1,6 +1,6 @@
 #include "models/ConfigLocalModel.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 
 namespace {
 

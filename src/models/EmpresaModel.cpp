@@ -1,6 +1,6 @@
 #include "models/EmpresaModel.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "models/FuncionarioModel.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "db/SenhaProtegida.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "models/OrdemNoDispositivo.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 
 bool OrdemNoDispositivo(const QString& OrdemUUID)
 {

@@ -1,6 +1,6 @@
 #include "models/OrdemServicoIAnexosModel.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "models/OrdemNoDispositivo.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "models/OrdemServicoItensModel.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "models/OrdemNoDispositivo.h"
 #include "models/OrdemServicoModel.h"
 

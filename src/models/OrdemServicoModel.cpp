@@ -1,7 +1,7 @@
 // Service orders: the local store.
 #include "models/OrdemServicoModel.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 
 #include <QStringList>
 
@@ -136,8 +136,8 @@ bool TOrdemServicoModel::SalvarOuAtualizar(const TOrdemServico& AOrdem)
             .set(QStringLiteral("os_uuid"), NovoGUID());
     }
     try {
-        dm->conexao.exec(sql, params);
-        return true;
+        // An update that found no row saved nothing: the order is gone.
+        return dm->conexao.exec(sql, params) > 0;
     } catch (const std::exception&) {
         return false;
     }
@@ -245,10 +245,11 @@ void TOrdemServicoModel::GetListar(int OffSet, int Limit, const QString& Filtro,
         params.set(QStringLiteral("desc"), PadraoBuscaLiteral(filtro));
     }
     if (IsDateTimeSet(dtIni) && IsDateTimeSet(dtFim)) {
-        sql << QStringLiteral("AND date(os.created_on) >= :data_ini")
-            << QStringLiteral("AND date(os.created_on) <= :data_fim");
-        params.set(QStringLiteral("data_ini"), dtIni.date().toString(QStringLiteral("yyyy-MM-dd")))
-            .set(QStringLiteral("data_fim"), dtFim.date().toString(QStringLiteral("yyyy-MM-dd")));
+        // The dates are days of the device's calendar; created_on is UTC text. Comparing the column
+        // itself with the UTC bounds of those days keeps the range on the index.
+        sql << QStringLiteral("AND os.created_on >= :data_ini") << QStringLiteral("AND os.created_on < :data_fim");
+        params.set(QStringLiteral("data_ini"), DateTimeToSql(LocalDayStartUtc(dtIni.date())))
+            .set(QStringLiteral("data_fim"), DateTimeToSql(LocalDayStartUtc(dtFim.date().addDays(1))));
     }
     sql << QStringLiteral("ORDER BY os.created_on DESC") << QStringLiteral("LIMIT :lim OFFSET :off");
     params.set(QStringLiteral("lim"), Limit).set(QStringLiteral("off"), OffSet);

@@ -29,7 +29,7 @@ public:
     // --- local store ---
 
     // Blank os_uuid: inserts a new order (fresh braced UUID, id 0); otherwise updates description,
-    // client and status of that order.
+    // client and status of that order; false when it failed or no such order is stored.
     static bool SalvarOuAtualizar(const TOrdemServico& AOrdem);
     static bool GetOrdemFromUUID(const QString& OsUUID, TOrdemServico& AOrdem);
     // Stores the status and stamps the date column of that status (upper-cased to choose it).
@@ -40,7 +40,7 @@ public:
     static bool AlterarStatusSinc(int NewStatus, const QString& OsUUID, const TNotificaCallback& Notifica = {});
     // One page of the technician's orders, newest first. Status 1..4 = ABERTA, EM_ANDAMENTO,
     // CONCLUIDA, CANCELADA (anything else: all); Filtro is a literal substring of the description;
-    // the dates (whole days of created_on, both included) apply only when both are set. The page
+    // the dates (days of the device's calendar, both included) apply only when both are set. The page
     // replaces dsLista's rows; on failure dsLista keeps what it held.
     static void GetListar(int OffSet, int Limit, const QString& Filtro, int Status, const QDateTime& dtIni,
                           const QDateTime& dtFim, const QString& FuncUUID, TMemTable& dsLista,

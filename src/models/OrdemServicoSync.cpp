@@ -1,7 +1,7 @@
 // Service orders: exchange with the central database.
 #include "models/OrdemServicoModel.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "models/ProdutosServicosModel.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "models/ServerModel.h"
 
-#include "app/Tdm.h"
 #include "db/DateTimeUtil.h"
+#include "db/Tdm.h"
 
 #include <exception>
 

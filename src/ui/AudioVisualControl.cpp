@@ -3,6 +3,7 @@
 #include "db/Exception.h"
 #include "ui/AppStyle.h"
 #include "ui/AudioControl.h"
+#include "ui/AudioOverlayPecas.h"
 #include "ui/FloatAnimation.h"
 #include "ui/FormRegistry.h"
 #include "ui/HoverFade.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,21 +33,9 @@ static void InitAudioResources()
     Q_UNUSED(done);
 }
 
+using namespace audio_overlay;
+
 namespace {
-
-constexpr QRgb kVerdeMar = 0xFF2E8B57;
-constexpr QRgb kAzulGravando = 0xFF1E90FF;
-constexpr QRgb kVermelho = 0xFFFF0000;
-constexpr QRgb kTransparente = 0x00FFFFFF;
-
-constexpr int kAlturaCartao = 50;
-constexpr int kBotao = 38;
-constexpr int kIcone = 36;
-constexpr int kCirculo = 60;
-constexpr int kDicaLargura = 220;
-constexpr int kDicaAltura = 20;
-constexpr int kLixeiraLabel = 56;
-constexpr int kAlturaProgresso = 10;
 
 enum TIcone { icPlay, icStop, icMicrophone, icDelete, icFechar };
 
@@ -66,61 +54,6 @@ QString NaoEncontrado(const QString& nome)
 QString ErroAoTocar(const QString& mensagem, const QString& nome)
 {
     return QStringLiteral("Erro ao dar \"Play\": ") + mensagem + QStringLiteral("\r\n\r\nArquivo: ") + nome;
-}
-
-void Sombra(QWidget* widget)
-{
-    auto* sombra = new QGraphicsDropShadowEffect(widget);
-    sombra->setOffset(2.1, 2.1); // distance 3 towards the lower right
-    sombra->setBlurRadius(6);
-    sombra->setColor(QColor(0, 0, 0, 204));
-    widget->setGraphicsEffect(sombra);
-}
-
-QLabel* Rotulo(QWidget* parent, const QString& texto, int tamanho, QRgb cor, Qt::Alignment alinhamento)
-{
-    auto* label = new QLabel(texto, parent);
-    label->setFont(AppFont(tamanho, QFont::Bold));
-    label->setAlignment(alinhamento);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor::fromRgba(cor).name()));
-    return label;
-}
-
-void Colorir(QLabel* label, QRgb cor)
-{
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor::fromRgba(cor).name()));
-}
-
-TTvkImage* Icone(QWidget* botao, const QString& recurso, int lado)
-{
-    auto* img = new TTvkImage(botao, recurso);
-    img->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const int margem = (botao->width() - lado) / 2;
-    img->setGeometry(margem, margem, lado, lado);
-    return img;
-}
-
-TTvkRectangle* Botao(QWidget* parent, const char* nome, QRgb cor)
-{
-    auto* botao = new TTvkRectangle(parent, cor);
-    botao->setObjectName(QLatin1String(nome));
-    botao->resize(kBotao, kBotao);
-    botao->setCursor(Qt::PointingHandCursor);
-    FadeOnHover(botao);
-    return botao;
-}
-
-TTvkRectangle* Dica(QWidget* parent, const char* nome, QRgb cor, QLabel*& label, const QString& texto)
-{
-    auto* dica = new TTvkRectangle(parent, cor);
-    dica->setObjectName(QLatin1String(nome));
-    dica->setCornerRadius(8);
-    dica->resize(kDicaLargura, kDicaAltura);
-    dica->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Sombra(dica);
-    label = Rotulo(dica, texto, 10, 0xFFFFFFFF, Qt::AlignCenter);
-    label->setGeometry(dica->rect());
-    return dica;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/BaseModel.h"
+#include "common/MsgDlgType.h"
 
 #include <QDateTime>
 #include <QFlags>

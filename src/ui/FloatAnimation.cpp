@@ -1,6 +1,6 @@
 #include "ui/FloatAnimation.h"
 
-#include "models/Pausa.h"
+#include "common/Pausa.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "ui/Loading.h"
 
+#include "common/Pausa.h"
 #include "db/Exception.h"
-#include "models/Pausa.h"
 #include "ui/AppStyle.h"
 #include "ui/FillParent.h"
 #include "ui/FloatAnimation.h"

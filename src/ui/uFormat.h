@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/FormatoTexto.h"
+#include "common/FormatoTexto.h"
 
 class QObject;
 

@@ -1,5 +1,6 @@
 #include "views/FrameAnexo.h"
 
+#include "db/DateTimeUtil.h"
 #include "ui/AppStyle.h"
 #include "ui/TvkImage.h"
 #include "ui/TvkRectangle.h"
@@ -113,7 +114,7 @@ void TFrameAnexo::SetItemInfo(const QString& ItemUUID, const QString& OrdemUUID,
     FItemDescricao = Descricao;
     SetTagString(sbtn_Delete, ItemUUID);
     SetTagString(sbnt_ViewFile, ItemUUID);
-    lbl_created_on->setText(created_on.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    lbl_created_on->setText(LocalText(created_on, QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     // A description of several lines (one per loaded file) shows as one line.
     m_descricaoLinha = QString(Descricao).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
     MostrarDescricao();

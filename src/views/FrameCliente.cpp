@@ -1,5 +1,6 @@
 #include "views/FrameCliente.h"
 
+#include "db/DateTimeUtil.h"
 #include "ui/AppStyle.h"
 #include "ui/TvkButton.h"
 #include "views/CardTags.h"
@@ -100,5 +101,5 @@ void TFrameCliente::SetOrdemInfo(int Codigo, const QString& Uuid, const QString&
     lblClienteCnpj->setText(CpfCnpj);
     lblClienteContato->setText(Contato);
     lblClienteCendereco->setText(Endereco);
-    lblUpdatedOn->setText(UpdatedOn.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+    lblUpdatedOn->setText(LocalText(UpdatedOn, QStringLiteral("dd/MM/yyyy hh:mm")));
 }

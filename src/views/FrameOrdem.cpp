@@ -133,8 +133,8 @@ void TFrameOrdem::SetOrdemInfo(int ID, int Indic_Sync, const QString& Uuid, cons
         SetTagString(botao, Uuid);
     }
     lblCliente->setText(Cliente);
-    lblData->setText(CreatedOn.toString(QStringLiteral("dd/MM/yyyy")));
+    lblData->setText(LocalText(CreatedOn, QStringLiteral("dd/MM/yyyy")));
     lblStatus->setText(TextoStatusOrdem(Status));
     lblSyncStatus->setText(TextoSincronizacao(Indic_Sync, CreatedOn, UpdatedOn));
-    lblUpdatedOn->setText(UpdatedOn.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+    lblUpdatedOn->setText(LocalText(UpdatedOn, QStringLiteral("dd/MM/yyyy hh:mm")));
 }

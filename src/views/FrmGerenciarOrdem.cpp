@@ -1,9 +1,10 @@
 #include "views/FrmGerenciarOrdem.h"
 
+#include "common/Pausa.h"
 #include "controllers/ClienteController.h"
 #include "controllers/DispositivoController.h"
 #include "controllers/OrdemServicoController.h"
-#include "models/Pausa.h"
+#include "db/DateTimeUtil.h"
 #include "ui/AppStyle.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
@@ -258,10 +259,11 @@ void TFrmGerenciarOrdem::VisibilidadePorModo()
 
 void TFrmGerenciarOrdem::CarregarOrdem()
 {
-    if (FOrdem_Uuid.trimmed().isEmpty())
-        return;
     TOrdemServico ordem;
-    if (!TOrdemServicoController::GetOrdemFromUUID(FOrdem_Uuid, ordem)) {
+    if (FOrdem_Uuid.trimmed().isEmpty() || !TOrdemServicoController::GetOrdemFromUUID(FOrdem_Uuid, ordem)) {
+        // Nothing here may act on an order that is not there, nor save a new one in its place.
+        FOrdemAusente = true;
+        AplicarStatus();
         ShowMessageDialog(QStringLiteral("Ordem não encontrada!"), mtWarning, mbOK);
         return;
     }
@@ -272,7 +274,7 @@ void TFrmGerenciarOrdem::CarregarOrdem()
     setOrdem_Status(ordem.Status);
     FOrdem_DispKey = ordem.Created_by;
     FOrdem_Uuid = ordem.os_uuid;
-    lbl_Created_ON_OS->setText(ordem.created_on.toString(kFormatoDataHora));
+    lbl_Created_ON_OS->setText(LocalText(ordem.created_on, kFormatoDataHora));
     lbl_ID_OS->setText(NumeroDaOrdem(FOrdem_id));
 
     TClienteRecord cliente;
@@ -334,7 +336,7 @@ void TFrmGerenciarOrdem::AplicarStatus()
         sbtn_AcaoOrdemStatus->setEnabled(false);
         if (FAcao == AcaoNova) {
             acao(iniciar, branco);
-            lbl_Created_ON_OS->setText(QDateTime::currentDateTime().toString(kFormatoDataHora));
+            lbl_Created_ON_OS->setText(LocalText(NowUtc(), kFormatoDataHora));
             lbl_ID_OS->setText(NumeroDaOrdem(0));
             break;
         }
@@ -350,6 +352,12 @@ void TFrmGerenciarOrdem::AplicarStatus()
         break;
     default:
         break;
+    }
+    if (FOrdemAusente) {
+        edicao(false);
+        for (QWidget* w : {static_cast<QWidget*>(sbtn_AdItemOrdem), static_cast<QWidget*>(sbtn_Anexos),
+                           static_cast<QWidget*>(sbtn_CancelarOrdem), static_cast<QWidget*>(sbtn_AcaoOrdemStatus)})
+            w->setEnabled(false);
     }
 }
 

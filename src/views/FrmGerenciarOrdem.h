@@ -112,6 +112,7 @@ private:
     QString FOrdem_Uuid;
     QString FOrdem_DispKey;
     bool m_mostrado = false;
+    bool FOrdemAusente = false; // the order to show or edit is not in the local file
 };
 
 // The order editor being shown, if any.

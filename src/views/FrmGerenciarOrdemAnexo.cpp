@@ -19,6 +19,7 @@
 #include "views/BarraLista.h"
 #include "views/BotaoImagem.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -441,6 +442,8 @@ void TFrmGerenciarOrdemAnexo::btnSalvarClick()
         [this](const TConteudoAnexo& resultado) {
             btnSalvar->setEnabled(FAcao != 0);
             if (!resultado.erro.isEmpty()) {
+                // The screen stays, with the file, so that nothing is lost and the save can be retried.
+                m_fecharAoTerminar = false;
                 ShowMessageDialog(resultado.erro, mtError, mbOK);
                 return;
             }
@@ -533,7 +536,23 @@ void TFrmGerenciarOrdemAnexo::Trabalhar(const QString& status, std::function<TCo
     RunWithLoading<TConteudoAnexo>(this, status, std::move(work), [this, done](TConteudoAnexo resultado) {
         --m_tarefas;
         done(resultado);
+        if (m_fecharAoTerminar && !Ocupado()) {
+            m_fecharAoTerminar = false;
+            FecharConformeAcao(); // no effect when the task's end already closed the screen
+        }
     });
+}
+
+// A close asked for while a file is read or saved waits for the task: its outcome (an attachment
+// saved, or the message of a failure) must reach the user and the list.
+void TFrmGerenciarOrdemAnexo::closeEvent(QCloseEvent* event)
+{
+    if (Ocupado()) {
+        m_fecharAoTerminar = true;
+        event->ignore();
+        return;
+    }
+    TTvkForm::closeEvent(event);
 }
 
 bool TFrmGerenciarOrdemAnexo::eventFilter(QObject* watched, QEvent* event)

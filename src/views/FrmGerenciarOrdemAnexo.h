@@ -42,6 +42,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Construir();
@@ -96,6 +97,7 @@ private:
     QImage m_imagem; // the buffer's picture, for the full-window viewer
     bool m_mostrado = false;
     int m_tarefas = 0;
+    bool m_fecharAoTerminar = false; // closed by the window while a task ran
 };
 
 extern QPointer<TFrmGerenciarOrdemAnexo> FrmGerenciarOrdemAnexo;

@@ -34,11 +34,6 @@ TFrmListarClientes::TFrmListarClientes(QWidget* parent)
     setObjectName(QStringLiteral("FrmListarClientes"));
 }
 
-void TFrmListarClientes::CarregarClientes(bool Append, const QString& Filtro)
-{
-    Carregar(Append, Filtro);
-}
-
 void TFrmListarClientes::AdicionarFrameCliente(const TMemTable& Tabela, int Linha)
 {
     auto* card = new TFrameCliente;

@@ -20,8 +20,6 @@ public:
     QString Cliente_uuid() const { return FCliente_uuid; }
     void setCliente_uuid(const QString& Valor) { FCliente_uuid = Valor; }
 
-    void CarregarClientes(bool Append, const QString& Filtro);
-
 private:
     void AdicionarFrameCliente(const TMemTable& Tabela, int Linha);
     void btnSelecionarClick(TFrameCliente* Card);

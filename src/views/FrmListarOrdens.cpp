@@ -1,6 +1,7 @@
 #include "views/FrmListarOrdens.h"
 
 #include "controllers/OrdemServicoController.h"
+#include "db/DateTimeUtil.h"
 #include "ui/AppStyle.h"
 #include "ui/FormRegistry.h"
 #include "ui/ModalResult.h"
@@ -102,7 +103,7 @@ TFrmListarOrdens::TFrmListarOrdens(QWidget* parent) : TTvkForm(parent)
                                 QStringLiteral("Finalizada"), QStringLiteral("Cancelada")});
     cbbx_OrdemStatus->setPlaceholderText(QStringLiteral("Status"));
     cbbx_OrdemStatus->setCurrentIndex(-1);
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = LocalToday();
     dte_Ini = EditData(QStringLiteral("dte_Ini"), hoje.addDays(-kDiasAtras), rct_funcdofiltro);
     dte_Fim = EditData(QStringLiteral("dte_Fim"), hoje, rct_funcdofiltro);
 

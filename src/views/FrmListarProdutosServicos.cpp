@@ -32,11 +32,6 @@ TFrmListarProdutosServicos::TFrmListarProdutosServicos(QWidget* parent)
     setObjectName(QStringLiteral("FrmListarProdutosServicos"));
 }
 
-void TFrmListarProdutosServicos::CarregarItens(bool Append, const QString& Filtro)
-{
-    Carregar(Append, Filtro);
-}
-
 void TFrmListarProdutosServicos::AdicionarFrameProdutoServico(const TMemTable& Tabela, int Linha)
 {
     auto* card = new TFrameProdutoServico;

@@ -22,8 +22,6 @@ public:
     double ValorUnit() const { return FValorUnit; }
     void setValorUnit(double Valor) { FValorUnit = Valor; }
 
-    void CarregarItens(bool Append, const QString& Filtro);
-
 private:
     void AdicionarFrameProdutoServico(const TMemTable& Tabela, int Linha);
     void btnSelecionarClick(TFrameProdutoServico* Card);

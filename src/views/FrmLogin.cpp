@@ -1,11 +1,11 @@
 #include "views/FrmLogin.h"
 
+#include "common/FormatoTexto.h"
+#include "common/Pausa.h"
 #include "controllers/ConfigLocalController.h"
 #include "controllers/EmpresaController.h"
 #include "controllers/FuncionarioController.h"
 #include "controllers/StartupController.h"
-#include "models/FormatoTexto.h"
-#include "models/Pausa.h"
 #include "models/ValidaCNPJ.h"
 #include "ui/CentreWindow.h"
 #include "ui/Dialogs.h"

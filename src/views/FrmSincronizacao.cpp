@@ -1,6 +1,6 @@
 #include "views/FrmSincronizacao.h"
 
-#include "models/Pausa.h"
+#include "common/Pausa.h"
 #include "ui/AppStyle.h"
 #include "ui/Dialogs.h"
 #include "ui/HeaderBar.h"

@@ -1,6 +1,6 @@
 #include "views/IncrementalList.h"
 
-#include "models/Pausa.h"
+#include "common/Pausa.h"
 #include "ui/Loading.h"
 #include "ui/UiThread.h"
 #include "views/CardScrollBox.h"
@@ -97,12 +97,19 @@ void TIncrementalList::ExecutarCarga(bool Append, const TPagina& pagina)
                 if (m_scrollBox)
                     m_scrollBox->BeginUpdate();
             });
-            TMemTable tabela;
-            pagina(FOffset, FLimite, tabela);
-            for (int linha = 0; linha < tabela.rowCount(); ++linha)
-                if (!NaInterface([this, &tabela, linha] { m_fonte.AdicionarCard(tabela, linha); }))
+            // Shared with each hand-over: a card handed over just before the list was stopped may
+            // still run after this thread left.
+            auto tabela = std::make_shared<TMemTable>();
+            pagina(FOffset, FLimite, *tabela);
+            const std::shared_ptr<const TMemTable> linhas = tabela;
+            const auto cancelado = m_cancelado;
+            for (int linha = 0; linha < linhas->rowCount(); ++linha)
+                if (!NaInterface([this, linhas, linha, cancelado] {
+                        if (!*cancelado)
+                            m_fonte.AdicionarCard(*linhas, linha);
+                    }))
                     return;
-            if (tabela.isEmpty()) {
+            if (linhas->isEmpty()) {
                 FHasMoreRecords = false;
             } else {
                 FOffset += FLimite;

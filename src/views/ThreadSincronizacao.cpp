@@ -1,5 +1,6 @@
 #include "views/ThreadSincronizacao.h"
 
+#include "common/Pausa.h"
 #include "controllers/ClienteController.h"
 #include "controllers/ConfigLocalController.h"
 #include "controllers/DispositivoController.h"
@@ -9,7 +10,6 @@
 #include "controllers/OrdemServicoItensController.h"
 #include "controllers/ProdutosServicosController.h"
 #include "controllers/ServerController.h"
-#include "models/Pausa.h"
 
 #include <exception>
 

@@ -5,8 +5,9 @@
 
 #include "app/Application.h"
 #include "app/FrmSplash.h"
-#include "app/Tdm.h"
 #include "db/AppPaths.h"
+#include "db/Exception.h"
+#include "db/Tdm.h"
 #include "support/MySqlTestDatabase.h"
 #include "support/TempHome.h"
 #include "ui/Dialogs.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -138,11 +140,13 @@ TEST_F(SplashTest, ACentralServerThatNeverAnswersCostsTheTimeOutAndIsReportedOnc
 
 TEST_F(SplashTest, AFailingDataModuleIsReportedOnceAndTheLoginScreenStillOpens)
 {
-    // A data folder that is a file: no folder can be made beneath it.
+    // A data folder that is a file: no folder can be made beneath it. The internet is there, but the
+    // central connection the data module never configured is not tried.
     const QString file = home.path() + QStringLiteral("/not-a-folder");
     QFile(file).open(QIODevice::WriteOnly);
+    LocalWebServer web;
     env.Set("TARVIK_HOME", file.toUtf8());
-    env.Set("TARVIK_PROBE_URL", ClosedUrl());
+    env.Set("TARVIK_PROBE_URL", web.Url());
     Start();
     EXPECT_EQ(statuses.mid(1), QStringList({kCriando, kInternet, kPreparando}));
     ASSERT_NE(dm, nullptr) << "the data module exists all the same";
@@ -156,6 +160,50 @@ TEST_F(SplashTest, AFailingDataModuleIsReportedOnceAndTheLoginScreenStillOpens)
     report->Press(mrOk);
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "reported once";
     EXPECT_EQ(TabIndex(frmLogin), 0);
+}
+
+// A start-up task that raises never leaves the start screen up for ever: with the data module made,
+// the login screen takes its place and the error is shown once over it; before that, the error is
+// written on the start screen, which the window's button then closes.
+TEST_F(SplashTest, AStartUpThatRaisesGivesWayToTheLoginScreenOrToItsError)
+{
+    env.Set("TARVIK_PROBE_URL", ClosedUrl());
+    env.Set("TARVIK_PAUSE_SCALE", "0");
+    const struct {
+        QString falhaNoStatus;
+        bool login;
+    } casos[] = {{kInternet, true}, {kCriando, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.falhaNoStatus.toStdString());
+        QPointer<TFrmSplash> splash = new TFrmSplash;
+        FrmSplash = splash.data();
+        QObject::connect(splash, &TFrmSplash::StatusMostrado, splash, [&c](const QString& s) {
+            if (s == c.falhaNoStatus)
+                throw Exception(QStringLiteral("Falha de teste na inicialização"));
+        });
+        splash->show();
+        if (c.login) {
+            ASSERT_TRUE(WaitUntil([] { return frmLogin && frmLogin->isVisible(); }));
+            EXPECT_TRUE(WaitUntil([&] { return splash.isNull(); }));
+        } else {
+            QLabel* status = splash->findChild<QLabel*>(QStringLiteral("lbl_MsgSinc"));
+            ASSERT_TRUE(WaitUntil([&] { return status->text() == "Falha de teste na inicialização"; }));
+            SaveScreenshot(splash, QStringLiteral("splash-falha"));
+        }
+        TTvkMessageDialog* report = WaitForDialog();
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->Message(), "Falha de teste na inicialização");
+        report->Press(mrOk);
+        EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "reported once";
+        if (!c.login) {
+            splash->windowHandle()->close();
+            EXPECT_TRUE(WaitUntil([&] { return splash.isNull(); }));
+        }
+        if (frmLogin)
+            frmLogin->close();
+        WaitUntil([] { return frmLogin.isNull(); });
+        FreeDataModule();
+    }
 }
 
 TEST_F(SplashTest, StartScreenShowsLogoSloganStatusAndThreeBallsSweepingTheStrip)

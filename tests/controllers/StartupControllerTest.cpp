@@ -141,28 +141,52 @@ TEST_F(StartupControllerTest, ActivationStopsWithoutSuccessWhenTheDeviceCannotSt
         EXPECT_EQ(n.itens.last().kind, mtError);
         EXPECT_EQ(n.itens.last().msg, QStringLiteral("Erro: \r\ngravação recusada"));
         EXPECT_FALSE(n.textos(mtInformation).contains("Empresa ativada com sucesso!"));
-        EXPECT_EQ(ContarLinhasLocais("config_local"), 0);
-        EXPECT_EQ(ContarLinhasLocais("funcionario"), 0) << "no employee download for an unbound device";
+        ExpectDeviceUnbound();
 
         dm->conexao.exec("DROP TRIGGER recusa");
-        dm->conexao.exec("DELETE FROM empresas");
     }
     // Once the device can write again, the same activation goes through.
     EXPECT_TRUE(TStartupController::AtivarEmpresaComCNPJ(kCnpj, ZeroDateTime()));
     EXPECT_EQ(ContarLinhasLocais("funcionario"), 3);
 }
 
-TEST_F(StartupControllerTest, FailedEmployeeDownloadStillActivatesAndLeavesTheMarkAtZero)
+// The employees are part of the activation: without them nobody could log in, so a failed download
+// leaves the device unbound, tells why, and the next try starts clean.
+TEST_F(StartupControllerTest, FailedEmployeeDownloadLeavesTheDeviceUnboundAndATryAgainWorks)
 {
     PrepararServidor();
-    dm->conexao.exec("CREATE TRIGGER recusa BEFORE INSERT ON funcionario "
-                     "BEGIN SELECT RAISE(ABORT, 'funcionário recusado'); END");
-    Notificacoes n;
-    EXPECT_TRUE(TStartupController::AtivarEmpresaComCNPJ(kCnpj, ZeroDateTime(), n.callback()));
-    EXPECT_TRUE(n.textos(mtError).contains(QStringLiteral("Erro: \r\nfuncionário recusado")));
-    EXPECT_EQ(n.itens.last().msg, "Empresa ativada com sucesso!");
+    const struct {
+        const char* onde;
+        const char* quebrar;
+        const char* consertar;
+        bool noServidor;
+    } casos[] = {
+        {"device refuses an employee",
+         "CREATE TRIGGER recusa BEFORE INSERT ON funcionario BEGIN SELECT RAISE(ABORT, 'funcionário recusado'); END",
+         "DROP TRIGGER recusa", false},
+        {"server cannot list them", "RENAME TABLE funcionario TO funcionario_fora",
+         "RENAME TABLE funcionario_fora TO funcionario", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.onde);
+        if (c.noServidor)
+            admin().exec(QString::fromUtf8(c.quebrar));
+        else
+            dm->conexao.exec(QString::fromUtf8(c.quebrar));
+        Notificacoes n;
+        EXPECT_FALSE(TStartupController::AtivarEmpresaComCNPJ(kCnpj, ZeroDateTime(), n.callback()));
+        EXPECT_FALSE(n.textos(mtError).isEmpty());
+        EXPECT_FALSE(n.textos(mtInformation).contains("Empresa ativada com sucesso!"));
+        ExpectDeviceUnbound();
+        if (c.noServidor)
+            admin().exec(QString::fromUtf8(c.consertar));
+        else
+            dm->conexao.exec(QString::fromUtf8(c.consertar));
+    }
+    EXPECT_TRUE(TStartupController::AtivarEmpresaComCNPJ(kCnpj, ZeroDateTime()));
+    EXPECT_EQ(ContarLinhasLocais("empresas"), 1);
     EXPECT_EQ(ContarLinhasLocais("config_local"), 1);
-    EXPECT_EQ(TConfigLocalModel::ObterUltimaSync("funcionario"), ZeroDateTime());
+    EXPECT_EQ(ContarLinhasLocais("funcionario"), 3);
 }
 
 TEST_F(StartupControllerTest, ResetEmptiesTheDeviceAndRecreatesTheFile)

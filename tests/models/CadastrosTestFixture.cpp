@@ -1,6 +1,6 @@
 #include "CadastrosTestFixture.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "models/ConfigLocalModel.h"
 
 #include <QTcpServer>

@@ -1,7 +1,7 @@
 #include "CadastrosTestFixture.h"
 
-#include "app/Tdm.h"
 #include "controllers/ClienteController.h"
+#include "db/Tdm.h"
 #include "models/ConfigLocalModel.h"
 
 namespace cadastros_test {

@@ -1,7 +1,7 @@
 #include "CadastrosTestFixture.h"
 
-#include "app/Tdm.h"
 #include "controllers/ClienteController.h"
+#include "db/Tdm.h"
 #include "models/ClienteModel.h"
 #include "models/DispositivoModel.h"
 

@@ -1,5 +1,5 @@
 // Brazilian display forms rebuilt from the digits of the input, whatever the machine's locale.
-#include "models/FormatoTexto.h"
+#include "common/FormatoTexto.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

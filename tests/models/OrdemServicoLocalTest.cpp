@@ -94,6 +94,17 @@ TEST_F(OrdemServicoLocal, SavingAKnownUuidChangesOnlyDescriptionClientAndStatusA
     EXPECT_EQ(TOrdemServicoModel::GetCount(), 1);
 }
 
+TEST_F(OrdemServicoLocal, SavingAnOrderThatIsNoLongerStoredFailsAndAddsNothing)
+{
+    const QString uuid = Criar(QStringLiteral("Vai sumir"));
+    TOrdemServico o;
+    ASSERT_TRUE(TOrdemServicoModel::GetOrdemFromUUID(uuid, o));
+    Executar(QStringLiteral("DELETE FROM ordem_servico"));
+    o.Descricao = QStringLiteral("Alterada depois");
+    EXPECT_FALSE(TOrdemServicoModel::SalvarOuAtualizar(o));
+    EXPECT_EQ(TOrdemServicoModel::GetCount(), 0);
+}
+
 TEST_F(OrdemServicoLocal, ReadingAnUnknownOrderClearsTheRecord)
 {
     TOrdemServico o;

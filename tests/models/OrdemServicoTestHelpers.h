@@ -3,7 +3,7 @@
 // Shared arrangements of the service-order tests: a device's own orders and what the
 // operations reported.
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "models/OrdemServicoModel.h"
 
 #include <QList>

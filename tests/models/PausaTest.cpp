@@ -1,5 +1,5 @@
 // The fixed pauses follow TARVIK_PAUSE_SCALE; a bad value leaves them at their full length.
-#include "models/Pausa.h"
+#include "common/Pausa.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #include "CadastrosTestFixture.h"
 
-#include "app/Tdm.h"
 #include "controllers/ProdutosServicosController.h"
+#include "db/Tdm.h"
 
 namespace cadastros_test {
 namespace {

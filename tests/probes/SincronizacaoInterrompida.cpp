@@ -4,7 +4,7 @@
 // there for ever, so that a test can kill the process in the middle of the run, as a device that
 // loses its power.
 //   tarvik_sync_probe EMPRESA_ID TECNICO_UUID TEXTO
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "views/ThreadSincronizacao.h"
 
 #include <QCoreApplication>

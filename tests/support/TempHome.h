@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 // A device with one order, and the signature screens driven with real pointer events.
 #include "../ui/GuiTestSupport.h"
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "support/TempHome.h"
 
 #include <QList>

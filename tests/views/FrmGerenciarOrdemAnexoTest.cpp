@@ -3,6 +3,7 @@
 
 #include "ui/AudioControl.h"
 #include "ui/AudioVisualControl.h"
+#include "ui/Dialogs.h"
 #include "ui/ImageViewer.h"
 #include "ui/Loading.h"
 #include "ui/ModalResult.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 
@@ -111,6 +113,41 @@ TEST_F(FrmGerenciarOrdemAnexoTest, APdfShowsItsFirstPageAndIsSavedAsPdf)
     ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
     EXPECT_EQ(dm->conexao.scalar(QStringLiteral("SELECT tipo FROM ordem_servico_anexos")).toString(),
               QStringLiteral("pdf"));
+}
+
+// Closed by the window's button while the save runs: the screen waits for the save and then tells
+// its real outcome, a saved attachment (the list reloads) or the failure's message over the editor.
+TEST_F(FrmGerenciarOrdemAnexoTest, ClosingTheWindowDuringTheSaveReportsTheSavesRealOutcome)
+{
+    for (const bool ordemExiste : {true, false}) {
+        SCOPED_TRACE(ordemExiste);
+        if (!ordemExiste)
+            ordemUuid = QStringLiteral("{ORDEM-QUE-NAO-EXISTE}");
+        editor = AbrirEditor(1);
+        Carregar(2, CriarArquivo(QStringLiteral("relatorio.pdf"), DocumentoPdf()), QStringLiteral("PDF|*.pdf"));
+        QPointer<TFrmGerenciarOrdemAnexo> vivo = editor;
+        Salvar();
+        ASSERT_TRUE(editor->Ocupado());
+        editor->windowHandle()->close();
+        ASSERT_TRUE(WaitUntil([&] { return !vivo || !vivo->Ocupado(); }));
+        if (ordemExiste) {
+            ASSERT_TRUE(WaitUntil([&] { return vivo.isNull(); }));
+            EXPECT_EQ(resultadoEditor, int(mrOk)) << "the opener reloads its list";
+            EXPECT_EQ(ContarAnexos(), 1);
+        } else {
+            ASSERT_TRUE(WaitUntil([] { return TTvkMessageDialog::Visible() != nullptr; }));
+            TTvkMessageDialog* erro = TTvkMessageDialog::Visible();
+            EXPECT_EQ(erro->Message(), QStringLiteral("Falha al salvar anexo!"));
+            EXPECT_EQ(erro->DlgType(), mtError);
+            EXPECT_FALSE(Fechado()) << "the file stays on the screen, to save again";
+            EXPECT_EQ(editor->Arquivo(), DocumentoPdf());
+            EXPECT_EQ(ContarAnexos(), 0);
+            erro->Press(mrOk);
+            editor->close();
+            ASSERT_TRUE(WaitUntil([&] { return vivo.isNull(); }));
+            EXPECT_EQ(resultadoEditor, int(mrCancel));
+        }
+    }
 }
 
 // A chosen file that cannot be what its kind says is refused with a message; nothing of it is kept.

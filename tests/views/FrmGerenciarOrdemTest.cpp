@@ -2,7 +2,7 @@
 // status allows, the status workflow and the validations of saving.
 #include "OrdensTelaFixture.h"
 
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/ModalResult.h"
@@ -43,8 +43,8 @@ protected:
         editor->setFuncionario_Nome(QStringLiteral("Marcos Pereira"));
         editor->setFuncionario_Cargo(QStringLiteral("Técnico"));
         editor->setAcao(Acao);
-        if (Acao == TFrmGerenciarOrdem::AcaoEditar)
-            editor->setOrdem_id(LinhaDaOrdem(Uuid).asInteger(0, "id"));
+        if (const TMemTable linha = LinhaDaOrdem(Uuid); Acao == TFrmGerenciarOrdem::AcaoEditar && !linha.isEmpty())
+            editor->setOrdem_id(linha.asInteger(0, "id"));
         editor->setOrdem_Uuid(Uuid);
         resultado = mrNone;
         editor->ShowModal([this](int r) { resultado = r; });
@@ -158,18 +158,48 @@ TEST_F(FrmGerenciarOrdemTest, TheDetailsShowTheStoredOrderAndItsClient)
     EXPECT_EQ(editor->Ordem_DispKey(), "dispositivo-de-teste");
 }
 
-TEST_F(FrmGerenciarOrdemTest, AnOrderThatIsNotStoredIsReportedAndTheScreenStaysOpen)
+TEST_F(FrmGerenciarOrdemTest, AnOrderThatIsNotStoredIsReportedAndNothingCanActOnIt)
 {
-    TFrmGerenciarOrdem* editor = Abrir(TFrmGerenciarOrdem::AcaoDetalhes, QStringLiteral("{NAO-EXISTE}"));
-    TTvkMessageDialog* aviso = Dialogo();
-    ASSERT_NE(aviso, nullptr);
-    EXPECT_EQ(aviso->Message(), "Ordem não encontrada!");
-    EXPECT_EQ(aviso->DlgType(), mtWarning);
-    aviso->Press(mrOk);
+    for (const int acao : {int(TFrmGerenciarOrdem::AcaoDetalhes), int(TFrmGerenciarOrdem::AcaoEditar)}) {
+        SCOPED_TRACE(acao);
+        TFrmGerenciarOrdem* editor = Abrir(acao, QStringLiteral("{NAO-EXISTE}"));
+        TTvkMessageDialog* aviso = Dialogo();
+        ASSERT_NE(aviso, nullptr);
+        EXPECT_EQ(aviso->Message(), "Ordem não encontrada!");
+        EXPECT_EQ(aviso->DlgType(), mtWarning);
+        aviso->Press(mrOk);
+        QTest::qWait(20);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(resultado, mrNone);
+        EXPECT_EQ(editor->lblClienteNome->text(), "pesquise pelo cliente");
+        for (const char* nome : {"sbtn_Salvar", "sbtn_PesquisarCliente", "sbtn_AdItemOrdem", "sbtn_Anexos",
+                                 "sbtn_CancelarOrdem", "sbtn_AcaoOrdemStatus"}) {
+            auto* botao = editor->findChild<QWidget*>(QLatin1String(nome));
+            ASSERT_NE(botao, nullptr) << nome;
+            EXPECT_FALSE(botao->isEnabled()) << nome;
+        }
+        EXPECT_FALSE(editor->mm_descricao->isEnabled());
+        EXPECT_EQ(TotalDeOrdens(), 0);
+        editor->close();
+        ASSERT_TRUE(WaitUntil([&] { return resultado != mrNone; }));
+    }
+}
+
+TEST_F(FrmGerenciarOrdemTest, SavingAnOrderDeletedMeanwhileReportsAnErrorAndStaysOpen)
+{
+    const QString uuid = Ordem(QStringLiteral("ABERTA"));
+    TFrmGerenciarOrdem* editor = Abrir(TFrmGerenciarOrdem::AcaoEditar, uuid);
+    dm->conexao.exec(QStringLiteral("DELETE FROM ordem_servico"));
+    Clicar(editor, "sbtn_Salvar");
+    TTvkMessageDialog* erro = Dialogo();
+    ASSERT_NE(erro, nullptr);
+    EXPECT_EQ(erro->Message(), "Erro ao alterar ordem!");
+    EXPECT_EQ(erro->DlgType(), mtError);
+    erro->Press(mrOk);
     QTest::qWait(20);
+    EXPECT_EQ(resultado, mrNone) << "never reported as saved";
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(resultado, mrNone);
-    EXPECT_EQ(editor->lblClienteNome->text(), "pesquise pelo cliente");
+    EXPECT_EQ(TotalDeOrdens(), 0) << "and no new order in its place";
 }
 
 TEST_F(FrmGerenciarOrdemTest, StartingAnOpenOrderStampsItAndClosesWithOk)

@@ -2,8 +2,8 @@
 // order editor opened from it.
 #include "OrdensTelaFixture.h"
 
-#include "app/Tdm.h"
 #include "controllers/DispositivoController.h"
+#include "db/Tdm.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/Loading.h"

@@ -5,9 +5,9 @@
 
 #include "../models/EmpresaTestSupport.h"
 
-#include "app/Tdm.h"
 #include "controllers/DispositivoController.h"
 #include "db/DateTimeUtil.h"
+#include "db/Tdm.h"
 #include "ui/Dialogs.h"
 #include "ui/Loading.h"
 #include "ui/ModalResult.h"

@@ -6,7 +6,7 @@
 #include "EstadoSincronizado.h"
 
 #include "../ui/GuiTestSupport.h"
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "support/MySqlTestDatabase.h"
 #include "support/TempHome.h"
 

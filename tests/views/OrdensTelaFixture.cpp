@@ -1,5 +1,6 @@
 #include "OrdensTelaFixture.h"
 
+#include "db/DateTimeUtil.h"
 #include "ui/Dialogs.h"
 #include "views/FrameOrdem.h"
 #include "views/FrmListarOrdens.h"
@@ -13,7 +14,9 @@ QString OrdensTelaTest::InserirOrdem(const TOrdemTeste& Ordem)
 {
     static int sequencia = 0;
     const QString uuid = QStringLiteral("{ORDEM-%1}").arg(++sequencia, 4, 10, QLatin1Char('0'));
-    const QDateTime criada(QDate::currentDate().addDays(-Ordem.diasAtras), QTime(8, 0).addSecs(Ordem.segundo));
+    // Stored in UTC, as the program stores it: 08:00 on the device's clock.
+    const QDateTime criada =
+        QDateTime(LocalToday().addDays(-Ordem.diasAtras), QTime(8, 0).addSecs(Ordem.segundo), Qt::LocalTime).toUTC();
     const QString formato = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     dm->conexao.exec(
         QStringLiteral("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, cliente_uuid, tecnico_uuid, status, "

@@ -13,7 +13,7 @@
 #include "../models/EmpresaTestSupport.h"
 #include "app/Application.h"
 #include "app/FrmSplash.h"
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "support/MySqlTestDatabase.h"
 #include "support/TempHome.h"
 #include "ui/AudioTestSupport.h"

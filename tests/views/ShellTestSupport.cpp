@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "../ui/GuiTestSupport.h"
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/Loading.h"

@@ -6,11 +6,11 @@
 #include "SincronizacaoTestFixture.h"
 #include "TcpProxy.h"
 
-#include "app/Tdm.h"
 #include "controllers/DispositivoController.h"
 #include "controllers/OrdemServicoController.h"
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "controllers/OrdemServicoItensController.h"
+#include "db/Tdm.h"
 #include "views/ThreadSincronizacao.h"
 
 #include <QMutex>

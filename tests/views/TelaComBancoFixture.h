@@ -2,7 +2,7 @@
 
 // Screens over a real local database: a throw-away data folder with its data module, rows
 // written as the synchronisation would leave them, and ways to wait for a list's pages.
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 #include "support/TempHome.h"
 #include "ui/GuiTestSupport.h"
 #include "views/CardScrollBox.h"

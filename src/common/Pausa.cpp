@@ -1,4 +1,4 @@
-#include "models/Pausa.h"
+#include "common/Pausa.h"
 
 #include <QThread>
 #include <QtGlobal>

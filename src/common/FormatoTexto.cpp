@@ -1,4 +1,4 @@
-#include "models/FormatoTexto.h"
+#include "common/FormatoTexto.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "app/Tdm.h"
+#include "db/Tdm.h"
 
 #include "db/AppPaths.h"
 #include "db/Exception.h"
@@ -49,9 +49,15 @@ void Tdm::DataModuleCreate()
 {
     try {
         CriarPastas();
+        const QString guardado = TConfigDB::SepararBancoDanificado();
+        if (!guardado.isEmpty() && errorReport())
+            errorReport()(QStringLiteral("O banco de dados local estava danificado e foi guardado em %1. "
+                                         "Um banco novo foi criado: ative a empresa novamente.")
+                              .arg(QDir::toNativeSeparators(guardado)));
         TConfigDB::AtualizarBancoLocal();
         TConfigDB::SetConfigDBRemoto(conexao_Remota);
         TConfigDB::SetConfigDBLocal(conexao);
+        m_configurado = true;
     } catch (const std::exception& e) {
         if (errorReport())
             errorReport()(QString::fromUtf8(e.what()));
