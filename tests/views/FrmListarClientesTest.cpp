@@ -171,8 +171,8 @@ TEST_F(FrmListarClientesTest, NextPagesKeepTheSearchThatStartedTheList)
 
     // Typed but not searched: the pages that follow still belong to "OFICINA".
     auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs"));
-    edit->setText(QStringLiteral("HOTEL"));
-    tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca"))->setCurrentIndex(0);
+    Digitar(edit, QStringLiteral("HOTEL"));
+    Escolher(tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca")), 0);
     EXPECT_TRUE(RolarAteOFim(tela->ScrollBoxClientes(), tela->Lista()));
     QStringList esperado;
     for (int codigo = 60; codigo < 68; ++codigo)
@@ -186,9 +186,9 @@ TEST_F(FrmListarClientesTest, TheCodeSearchTypesOnTheNumberPad)
     auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs"));
     auto* tipo = tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca"));
     EXPECT_EQ(edit->inputMethodHints(), Qt::ImhDigitsOnly);
-    tipo->setCurrentIndex(1);
+    Escolher(tipo, 1);
     EXPECT_EQ(edit->inputMethodHints(), Qt::ImhNone);
-    tipo->setCurrentIndex(0);
+    Escolher(tipo, 0);
     EXPECT_EQ(edit->inputMethodHints(), Qt::ImhNone);
     EXPECT_FALSE(tela->Lista()->CarregandoItens()) << "changing the search type alone reloads nothing";
 }
