@@ -130,7 +130,7 @@ TEST_F(SplashTest, ACentralServerThatNeverAnswersCostsTheTimeOutAndIsReportedOnc
     EXPECT_TRUE(report->Message().startsWith(QStringLiteral("Erro de conexão com o banco remoto: ")))
         << report->Message().toStdString();
     EXPECT_EQ(report->DlgType(), mtError);
-    EXPECT_EQ(report->Icon()->window(), frmLogin.data()) << "shown over the login screen";
+    EXPECT_TRUE(frmLogin->isAncestorOf(report->Icon())) << "shown over the login screen";
     SaveScreenshot(frmLogin, QStringLiteral("login-erro-banco-remoto"));
     Tocar(report->Button(mrOk));
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "reported once";

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -92,6 +93,11 @@ namespace {
 // Where a finger on the control's middle lands; fails the test when the control is not what lies there.
 QPoint PontoDoControle(QWidget* controle)
 {
+    // A person first scrolls the control into sight.
+    for (QWidget* w = controle->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* rolagem = qobject_cast<QScrollArea*>(w))
+            rolagem->ensureWidgetVisible(controle);
+    }
     QWidget* janela = controle->window();
     const QPoint ponto = controle->mapTo(janela, controle->rect().center());
     QWidget* noTopo = janela->childAt(ponto);

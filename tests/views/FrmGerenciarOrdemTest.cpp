@@ -372,6 +372,7 @@ TEST_F(FrmGerenciarOrdemTest, TheClientPickerChoosesTheClientAndItsCancelClearsI
 
     Clicar(editor, "sbtn_PesquisarCliente");
     ASSERT_TRUE(WaitUntil([] { return FrmListarClientes && FrmListarClientes->isVisible(); }));
+    ASSERT_TRUE(EsperarCarga(FrmListarClientes->Lista()));
     Clicar(FrmListarClientes, "SpeedButton_MenuPrincipal");
     ASSERT_TRUE(WaitUntil([] { return FrmListarClientes.isNull(); }));
     EXPECT_EQ(editor->Cliente_id(), 0);

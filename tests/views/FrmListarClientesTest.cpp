@@ -202,7 +202,8 @@ TEST_F(FrmListarClientesTest, ClosingWhileAPageLoadsStopsTheLoad)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
     ASSERT_TRUE(tela->Lista()->CarregandoItens());
     ASSERT_TRUE(WaitUntil([] { return TLoading::Backdrop() != nullptr; }));
-    Tocar(tela->findChild<QWidget*>(QStringLiteral("SpeedButton_MenuPrincipal")));
+    // The overlay takes every tap and key: only the program itself closes a screen that is loading.
+    tela->close();
     EXPECT_TRUE(WaitUntil([&] { return tela.isNull(); }));
     EXPECT_TRUE(WaitUntil([] { return TLoading::Backdrop() == nullptr; }));
 }

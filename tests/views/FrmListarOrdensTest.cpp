@@ -260,7 +260,8 @@ TEST_F(FrmListarOrdensTest, ClosingTheScreenWhileItsPageLoadsStopsTheLoadingThre
         if (qstrcmp(escala, "1") == 0) {
             ASSERT_TRUE(WaitUntil([] { return TLoading::Backdrop() != nullptr; }));
         }
-        Clicar(lista, "sbtn_voltar");
+        // The overlay takes every tap and key: only the program itself closes a screen that is loading.
+        lista->close();
         ASSERT_TRUE(WaitUntil([&] { return lista.isNull(); }));
         EXPECT_TRUE(WaitUntil([] { return TLoading::Backdrop() == nullptr; }));
         EXPECT_TRUE(WaitUntil([&] { return Threads() <= threadsAntes; })) << Threads() << " > " << threadsAntes;

@@ -320,7 +320,7 @@ TEST_F(LoginTest, TheRememberedLoginIsShownAfterARestartOfTheScreenOnlyWhenAsked
         SCOPED_TRACE(lembrar ? "remember" : "do not remember");
         OpenLogin();
         if (Tick() != lembrar)
-            Tocar(Get<TTvkImage>("Image_Check"));
+            Tocar(Get<TTvkCheckBox>("Image_NCheck"));
         ASSERT_EQ(Tick(), lembrar);
         Type("edt_email_login", QStringLiteral(" Tecnico@tarvik.com.br "));
         Type("edt_senha_login", QStringLiteral("1234"));
@@ -346,6 +346,7 @@ TEST_F(LoginTest, ResetAnsweredNoChangesNothing)
 {
     BindDemoDevice();
     OpenLogin();
+    Tocar(Get<TTvkImage>("Image2")); // the gear opens the maintenance page
     Tocar(Button("sbtn_Reset"));
     TTvkMessageDialog* question = WaitForDialog();
     ASSERT_NE(question, nullptr);
@@ -359,7 +360,7 @@ TEST_F(LoginTest, ResetAnsweredNoChangesNothing)
     EXPECT_EQ(TLoading::Backdrop(), nullptr);
     EXPECT_EQ(ContarLinhasLocais(QStringLiteral("empresas")), 1);
     EXPECT_EQ(ContarLinhasLocais(QStringLiteral("funcionario")), 3);
-    EXPECT_EQ(Tabs()->TabIndex(), 1);
+    EXPECT_EQ(Tabs()->TabIndex(), 0) << "still on the maintenance page";
 }
 
 TEST_F(LoginTest, ResetAnsweredYesEmptiesTheDeviceAndEndsTheApplication)
@@ -374,6 +375,7 @@ TEST_F(LoginTest, ResetAnsweredYesEmptiesTheDeviceAndEndsTheApplication)
     });
     const bool ended = RunsUntilQuit([] {
         TTvkMessageDialog::AnswerNext([](TTvkMessageDialog& question) { Tocar(question.Button(mrYes)); });
+        Tocar(Get<TTvkImage>("Image2"));
         Tocar(Button("sbtn_Reset"));
     });
     EXPECT_TRUE(ended);
@@ -387,7 +389,7 @@ TEST_F(LoginTest, PressingActivationOrLoginTwiceQuicklyStartsOneOperation)
     OpenLogin();
     Type("Edit_ConfigCnpj", QStringLiteral("11222333000181"));
     TocarDuplo(Button("sbtn_verificaDispositivo"));
-    Tocar(Button("sbtn_verificaDispositivo"));
+    TapWindow(Button("sbtn_verificaDispositivo"), Button("sbtn_verificaDispositivo")->rect().center());
     ExpectDialog(mtWarning, QStringLiteral("Empresa não localizada!"));
     WaitIdle("sbtn_verificaDispositivo");
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "one activation, one message";
@@ -398,7 +400,7 @@ TEST_F(LoginTest, PressingActivationOrLoginTwiceQuicklyStartsOneOperation)
     Type("edt_email_login", kEmailDemo);
     Type("edt_senha_login", QStringLiteral("errada"));
     TocarDuplo(Button("SpeedButtonLogin"));
-    Tocar(Button("SpeedButtonLogin"));
+    TapWindow(Button("SpeedButtonLogin"), Button("SpeedButtonLogin")->rect().center());
     ExpectDialog(mtWarning, QStringLiteral("Usuario ou senha inválidos!"));
     WaitIdle("SpeedButtonLogin");
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "one login, one message";
