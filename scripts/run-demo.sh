@@ -17,7 +17,8 @@ db_user=tar_vik
 db_password=tarvik_demo
 
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+# Only the program: the test suite is not needed to try it.
+bash scripts/build.sh build tarvik
 
 trap 'bash scripts/mariadb.sh stop demo || true' EXIT
 trap 'exit 130' INT TERM

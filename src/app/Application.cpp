@@ -6,6 +6,9 @@
 #include "views/ShellResources.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <exception>
 
@@ -14,6 +17,11 @@ void InicializarAplicacao()
     QCoreApplication::setApplicationName(QStringLiteral("Tarvik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     InstallAppStyle();
+    // Qt's own dialogs and menus (the file dialog, an edit's context menu) in Portuguese too.
+    auto* traducao = new QTranslator(QCoreApplication::instance());
+    if (traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traducao);
     InitShellResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg")));
     Tdm::SetErrorReport(&ReportarErro);

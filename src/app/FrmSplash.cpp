@@ -4,7 +4,6 @@
 #include "db/Tdm.h"
 #include "db/cConfigDB.h"
 #include "ui/AppStyle.h"
-#include "ui/CentreWindow.h"
 #include "ui/ErrorReport.h"
 #include "ui/FloatAnimation.h"
 #include "ui/FormRegistry.h"
@@ -184,7 +183,6 @@ void TFrmSplash::FormCreate()
 {
     lyt_TelaCenter->resize(width() - kCentreSideSpace, kCentreHeight);
     lyt_TelaCenter->move((width() - lyt_TelaCenter->width()) / 2, (height() - lyt_TelaCenter->height()) / 2);
-    CentreWindow(this);
 }
 
 void TFrmSplash::showEvent(QShowEvent* event)

@@ -28,6 +28,8 @@ signals:
     void StatusMostrado(const QString& Status);
 
 protected:
+    // Escape never ends the program: there is nothing beneath this screen to go back to.
+    void EscapePressed() override {}
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

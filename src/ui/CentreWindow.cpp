@@ -4,12 +4,10 @@
 #include <QScreen>
 #include <QWidget>
 
-void CentreWindow(QWidget* window, const QWidget* over)
+void CentreWindow(QWidget* window)
 {
     QRect area;
-    if (over && over->isVisible())
-        area = over->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     if (area.isEmpty())
         return;

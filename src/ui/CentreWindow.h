@@ -2,5 +2,5 @@
 
 class QWidget;
 
-// Places a window centred on the screen, or over another window when one is given.
-void CentreWindow(QWidget* window, const QWidget* over = nullptr);
+// Places a window centred on the screen.
+void CentreWindow(QWidget* window);

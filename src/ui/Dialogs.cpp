@@ -5,6 +5,7 @@
 #include "ui/FillParent.h"
 #include "ui/FloatAnimation.h"
 #include "ui/FormRegistry.h"
+#include "ui/KeyLayer.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkForm.h"
 #include "ui/TvkLayer.h"
@@ -12,7 +13,9 @@
 #include "ui/TvkRectangle.h"
 #include "ui/UiThread.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QInputMethod>
 #include <QLabel>
 #include <QtDebug>
@@ -53,6 +56,7 @@ constexpr int kButtonGap = 5;
 constexpr qreal kButtonRadius = 4;
 constexpr QRgb kButtonFill = 0xFF007BFF;
 constexpr qreal kButtonPressedOpacity = 0.8;
+constexpr QRgb kButtonHighlight = 0xFF0A2E6B;
 
 QList<std::function<void(TTvkMessageDialog&)>>& PendingAnswers()
 {
@@ -221,7 +225,10 @@ void TTvkMessageDialog::Show(const QString& mensagem)
     Layout->show();
     // Messages written with CR LF break lines like any other.
     LabelMensagem->setText(QString(mensagem).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    FFocusBefore = QApplication::focusWidget();
     LabelMensagem->setFocus();
+    AddKeyLayer(Layout, [this](QKeyEvent* event) { KeyPressed(event); });
+    Highlight(0);
     AnimIconeH->Start();
     AnimIconeW->Start();
     Fundo->raise();
@@ -262,12 +269,6 @@ TTvkRectangle* TTvkMessageDialog::Button(int ModalResult) const
     return nullptr;
 }
 
-void TTvkMessageDialog::Press(int ModalResult)
-{
-    if (TTvkRectangle* button = Button(ModalResult))
-        ButtonClick(button);
-}
-
 void TTvkMessageDialog::AnswerNext(std::function<void(TTvkMessageDialog&)> answer)
 {
     PendingAnswers().append(std::move(answer));
@@ -282,6 +283,50 @@ TTvkMessageDialog* TTvkMessageDialog::Visible()
             return dialog;
     }
     return nullptr;
+}
+
+void TTvkMessageDialog::KeyPressed(QKeyEvent* event)
+{
+    const QList<TTvkRectangle*> buttons = Buttons();
+    if (buttons.isEmpty() || FClosing || event->isAutoRepeat())
+        return;
+    switch (event->key()) {
+    case Qt::Key_Escape: {
+        TTvkRectangle* wayOut = Button(mrNo);
+        if (!wayOut)
+            wayOut = Button(mrCancel);
+        if (!wayOut && buttons.size() == 1)
+            wayOut = buttons.first();
+        if (wayOut)
+            ButtonClick(wayOut);
+        break;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        ButtonClick(buttons.at(FHighlighted));
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        Highlight((FHighlighted + 1) % buttons.size());
+        break;
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        Highlight((FHighlighted + buttons.size() - 1) % buttons.size());
+        break;
+    default:
+        break;
+    }
+}
+
+void TTvkMessageDialog::Highlight(int index)
+{
+    const QList<TTvkRectangle*> buttons = Buttons();
+    FHighlighted = index;
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons.at(i)->setStroke(i == index && buttons.size() > 1 ? kButtonHighlight : 0, 3);
 }
 
 void TTvkMessageDialog::CentreCard()
@@ -301,6 +346,14 @@ void TTvkMessageDialog::ButtonClick(TTvkRectangle* button)
     if (FClosing)
         return;
     FClosing = true;
+    if (LabelMensagem->hasFocus()) {
+        QWidget* form = Layout->parentWidget();
+        QWidget* before = FFocusBefore;
+        if (before && before->isVisible() && before->isEnabled() && form && form->isAncestorOf(before))
+            before->setFocus(Qt::OtherFocusReason);
+        else if (form)
+            form->setFocus(Qt::OtherFocusReason);
+    }
 
     if (FCloseDialogProc) {
         const QPointer<TTvkMessageDialog> alive(this);

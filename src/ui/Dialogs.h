@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QWidget;
 class TFloatAnimation;
@@ -76,9 +77,6 @@ public:
     // A button was pressed: the dialog is fading out and takes no further press.
     bool IsClosing() const { return FClosing; }
 
-    // Acts as a tap on the button with this result code; nothing when there is none.
-    void Press(int ModalResult);
-
     // Testing seam: the next dialog shown is handed to answer right after its opening call returned.
     static void AnswerNext(std::function<void(TTvkMessageDialog&)> answer);
     // The dialog on top that is still waiting for a press, or none.
@@ -93,6 +91,10 @@ private:
     void CentreCard();
     void CentreIcon();
     void ButtonClick(TTvkRectangle* button);
+    // The dialog answers its own keys: Escape the way out (No, Cancel or a lone button), Enter or
+    // Space the highlighted button, Tab and the arrows move the highlight.
+    void KeyPressed(QKeyEvent* event);
+    void Highlight(int index);
 
     TCloseDialogProc FCloseDialogProc;
     float FBackgroundOpacity = 0.7f;
@@ -115,4 +117,7 @@ private:
     TFloatAnimation* AnimacaoFundo = nullptr;
     TFloatAnimation* AnimacaoLayout = nullptr;
     bool FClosing = false;
+    int FHighlighted = 0;
+    // The control that had the keyboard before the dialog took it.
+    QPointer<QWidget> FFocusBefore;
 };

@@ -6,12 +6,14 @@
 #include "ui/FillParent.h"
 #include "ui/FloatAnimation.h"
 #include "ui/FormRegistry.h"
+#include "ui/KeyLayer.h"
 #include "ui/TvkArc.h"
 #include "ui/TvkForm.h"
 #include "ui/TvkLayer.h"
 #include "ui/TvkRectangle.h"
 #include "ui/UiThread.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
@@ -34,6 +36,8 @@ struct TOverlay {
     QPointer<QLabel> status;
     QPointer<TFloatAnimation> backdropFade;
     QPointer<TFloatAnimation> containerFade;
+    // The control that had the keyboard before the overlay took it, to get it back afterwards.
+    QPointer<QWidget> focusBefore;
     bool fadedIn = false;
 };
 
@@ -144,6 +148,9 @@ void TLoading::Show()
     // Only a new overlay fades in; one already shown just takes the new text.
     if (!o.fadedIn) {
         o.fadedIn = true;
+        o.focusBefore = QApplication::focusWidget();
+        // While it covers the form, no key reaches the controls beneath.
+        AddKeyLayer(o.backdrop, {});
         o.backdropFade->setRange(0, kBackdropOpacity);
         o.containerFade->setRange(0, 1);
         o.backdropFade->Start();
@@ -184,8 +191,16 @@ void TLoading::Hide()
                 faded->lower();
                 faded->setAttribute(Qt::WA_TransparentForMouseEvents);
             }
-            if (o.status && o.status->hasFocus())
+            RemoveKeyLayer(o.backdrop);
+            if (o.status && o.status->hasFocus()) {
                 o.status->clearFocus();
+                QWidget* form = o.backdrop->parentWidget();
+                QWidget* before = o.focusBefore;
+                if (before && before->isVisible() && before->isEnabled() && form && form->isAncestorOf(before))
+                    before->setFocus(Qt::OtherFocusReason);
+                else if (form)
+                    form->setFocus(Qt::OtherFocusReason);
+            }
             // Nothing refers to the faded controls any more: they go when their fade ends.
             QObject::connect(o.backdropFade, &TFloatAnimation::Finished, o.backdrop, &QObject::deleteLater);
             QObject::connect(o.containerFade, &TFloatAnimation::Finished, o.container, &QObject::deleteLater);

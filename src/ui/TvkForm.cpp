@@ -1,9 +1,12 @@
 #include "ui/TvkForm.h"
 
+#include "ui/AppWindow.h"
 #include "ui/FormRegistry.h"
 #include "ui/ModalResult.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPalette>
 
 TTvkForm::TTvkForm(QWidget* parent, QSize clientSize) : QDialog(parent)
@@ -19,12 +22,30 @@ TTvkForm::TTvkForm(QWidget* parent, QSize clientSize) : QDialog(parent)
 void TTvkForm::ShowModal(TCloseProc proc)
 {
     m_closeProc = std::move(proc);
-    TTvkForm* opener = ActiveForm();
-    if (!parentWidget() && opener && opener != this)
-        setParent(opener, windowFlags());
-    setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     show();
-    activateWindow();
+}
+
+void TTvkForm::setVisible(bool visible)
+{
+    if (visible && !m_closed)
+        TAppWindow::Instance()->Adopt(this);
+    QDialog::setVisible(visible);
+    if (visible && !m_closed && !isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TTvkForm::EscapePressed()
+{
+    reject();
+}
+
+void TTvkForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        EscapePressed();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TTvkForm::setModalResult(int result)
@@ -59,13 +80,6 @@ void TTvkForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     NoteFormShown(this);
-}
-
-void TTvkForm::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
-        NoteFormShown(this);
 }
 
 void TTvkForm::closeEvent(QCloseEvent* event)

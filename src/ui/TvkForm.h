@@ -7,9 +7,10 @@
 // Receives the result code of a closed form (1 OK: data changed or a selection was made; 2 Cancel).
 using TCloseProc = std::function<void(int ModalResult)>;
 
-// Base of every screen: a white form of 360 × 570 logical pixels shown over the previous one.
-// Closing it in any way (a result, the back arrow, close(), Escape) emits finished(result) once,
-// calls the close procedure given to ShowModal and frees the form (so forms are made with new).
+// Base of every screen: a white form of 360 × 570 logical pixels shown inside the program's one
+// window over the previous one. Closing it in any way (a result, the back arrow, close(), Escape)
+// emits finished(result) once, calls the close procedure given to ShowModal and frees the form
+// (so forms are made with new).
 class TTvkForm : public QDialog {
     Q_OBJECT
 public:
@@ -18,7 +19,7 @@ public:
 
     explicit TTvkForm(QWidget* parent = nullptr, QSize clientSize = kFormSize);
 
-    // Shows the form window-modal over the active form and returns at once; proc runs when it closes.
+    // Shows the form over the active form and returns at once; proc runs when it closes.
     void ShowModal(TCloseProc proc = {});
     // Closes the form with this result.
     void setModalResult(int result);
@@ -27,10 +28,13 @@ public:
     void done(int result) override;
     void accept() override;
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
+    // What Escape does: by default what the back arrow does, closing with Cancel.
+    virtual void EscapePressed();
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

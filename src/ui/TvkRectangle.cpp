@@ -30,11 +30,6 @@ void TTvkRectangle::setOpacity(qreal opacity)
     update();
 }
 
-void TTvkRectangle::setHitTest(bool hitTest)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents, !hitTest);
-}
-
 void TTvkRectangle::paintEvent(QPaintEvent*)
 {
     if (m_opacity <= 0)
@@ -50,8 +45,14 @@ void TTvkRectangle::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(box, m_radius, m_radius);
 }
 
+// Hiding the widget from the mouse (WA_TransparentForMouseEvents) would hide its children too; an
+// ignored press instead travels on to the parent beneath, and the children still get their own.
 void TTvkRectangle::mousePressEvent(QMouseEvent* event)
 {
+    if (!m_hitTest) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (event->button() == Qt::LeftButton)
         emit pressed();
@@ -59,6 +60,10 @@ void TTvkRectangle::mousePressEvent(QMouseEvent* event)
 
 void TTvkRectangle::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (!m_hitTest) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;

@@ -4,8 +4,9 @@
 #include <QWidget>
 
 // A filled, optionally stroked and rounded rectangle. Like a touch control it takes every press
-// on it (so nothing beneath reacts) unless its hit test is off, and reports a click when a press
-// is released over it. Its opacity applies to its own painting only.
+// on it (so nothing beneath reacts) and reports a click when a press is released over it. With its
+// hit test off it takes no press itself, which then goes to what lies beneath, while the controls
+// inside it keep taking theirs. Its opacity applies to its own painting only.
 class TTvkRectangle : public QWidget {
     Q_OBJECT
 public:
@@ -20,7 +21,8 @@ public:
     qreal cornerRadius() const { return m_radius; }
     void setOpacity(qreal opacity);
     qreal opacity() const { return m_opacity; }
-    void setHitTest(bool hitTest);
+    void setHitTest(bool hitTest) { m_hitTest = hitTest; }
+    bool hitTest() const { return m_hitTest; }
 
     int Tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -43,4 +45,5 @@ private:
     qreal m_radius = 0;
     qreal m_opacity = 1;
     int m_tag = 0;
+    bool m_hitTest = true;
 };

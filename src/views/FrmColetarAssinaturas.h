@@ -32,6 +32,8 @@ public:
     void setOrdem_Uuid(const QString& Value) { FOrdem_Uuid = Value; }
 
 protected:
+    // Escape does what the back arrow does.
+    void EscapePressed() override { img_voltarClick(); }
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -16,6 +16,7 @@
 #include "ui/UiThread.h"
 #include "views/BarraLista.h"
 #include "views/BotaoImagem.h"
+#include "views/DescartarAlteracoes.h"
 #include "views/EstiloLista.h"
 #include "views/FrmColetarAssinaturas.h"
 #include "views/FrmListarClientes.h"
@@ -29,6 +30,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 QPointer<TFrmGerenciarOrdem> FrmGerenciarOrdem;
@@ -469,16 +471,24 @@ void TFrmGerenciarOrdem::sbtn_CancelarClick()
 
 void TFrmGerenciarOrdem::sbtn_voltarClick()
 {
-    if (FAcao == AcaoNova || FAcao == AcaoEditar)
-        sbtn_CancelarClick();
-    else
+    if (FAcao != AcaoNova && FAcao != AcaoEditar)
         close();
+    else if (TemAlteracoes())
+        PerguntarDescarte(this, [this] { sbtn_CancelarClick(); });
+    else
+        sbtn_CancelarClick();
+}
+
+bool TFrmGerenciarOrdem::TemAlteracoes() const
+{
+    return FClienteAlterado || mm_descricao->document()->isModified();
 }
 
 void TFrmGerenciarOrdem::ClientePesquisado(int ModalResult, int Cliente_id, const QString& Cliente_Nome,
                                            const QString& Cliente_uuid)
 {
     const bool escolhido = ModalResult == mrOk;
+    FClienteAlterado = true;
     FCliente_id = escolhido ? Cliente_id : 0;
     setCliente_Nome(escolhido ? Cliente_Nome : QString());
     FCliente_uuid = escolhido ? Cliente_uuid : QString();

@@ -87,6 +87,8 @@ public:
     TTvkButton* sbtn_Salvar;
 
 protected:
+    // Escape does what the back arrow does.
+    void EscapePressed() override { sbtn_voltarClick(); }
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -102,6 +104,8 @@ private:
     void AlterarOrdem();
     void UpdateLoading(const QString& Msg, TMsgDlgType Kind);
     TNotificaCallback Notificador();
+    // The user typed a description or chose a client that is not saved yet.
+    bool TemAlteracoes() const;
 
     int FAcao = -1;
     int FCliente_id = 0;
@@ -113,6 +117,7 @@ private:
     QString FOrdem_DispKey;
     bool m_mostrado = false;
     bool FOrdemAusente = false; // the order to show or edit is not in the local file
+    bool FClienteAlterado = false;
 };
 
 // The order editor being shown, if any.

@@ -1,7 +1,6 @@
 #include "views/FrmHome.h"
 
 #include "ui/AppStyle.h"
-#include "ui/CentreWindow.h"
 #include "ui/FillParent.h"
 #include "ui/TransparentButton.h"
 #include "ui/TvkDrawer.h"
@@ -79,7 +78,6 @@ TFrmMain::TFrmMain(QWidget* parent) : TTvkForm(parent)
     coluna->addStretch(1);
 
     BuildMenu();
-    CentreWindow(this);
     FormCreate();
 }
 

@@ -25,6 +25,8 @@ public:
     TTvkDrawer* mtvMenuHome() const { return FmtvMenuHome; }
 
 protected:
+    // Escape never ends the program: there is nothing beneath this screen to go back to.
+    void EscapePressed() override {}
     void showEvent(QShowEvent* event) override;
 
 private:

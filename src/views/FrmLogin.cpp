@@ -7,7 +7,6 @@
 #include "controllers/FuncionarioController.h"
 #include "controllers/StartupController.h"
 #include "models/ValidaCNPJ.h"
-#include "ui/CentreWindow.h"
 #include "ui/Dialogs.h"
 #include "ui/FillParent.h"
 #include "ui/FormRegistry.h"
@@ -98,7 +97,6 @@ TfrmLogin::TfrmLogin(QWidget* parent) : TTvkForm(parent)
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->installEventFilter(this);
 
-    CentreWindow(this, MainForm());
     FormCreate();
 }
 

@@ -30,6 +30,8 @@ public:
     void reject() override;
 
 protected:
+    // Escape never ends the program: there is nothing beneath this screen to go back to.
+    void EscapePressed() override {}
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

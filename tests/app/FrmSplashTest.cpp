@@ -132,9 +132,9 @@ TEST_F(SplashTest, ACentralServerThatNeverAnswersCostsTheTimeOutAndIsReportedOnc
     EXPECT_TRUE(report->Message().startsWith(QStringLiteral("Erro de conexão com o banco remoto: ")))
         << report->Message().toStdString();
     EXPECT_EQ(report->DlgType(), mtError);
-    EXPECT_EQ(report->Icon()->window(), frmLogin.data()) << "shown over the login screen";
+    EXPECT_TRUE(frmLogin->isAncestorOf(report->Icon())) << "shown over the login screen";
     SaveScreenshot(frmLogin, QStringLiteral("login-erro-banco-remoto"));
-    report->Press(mrOk);
+    Tocar(report->Button(mrOk));
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "reported once";
 }
 
@@ -156,8 +156,8 @@ TEST_F(SplashTest, AFailingDataModuleIsReportedOnceAndTheLoginScreenStillOpens)
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->Message().startsWith(QStringLiteral("Erro ao criar diretorios: ")))
         << report->Message().toStdString();
-    EXPECT_EQ(report->Icon()->window(), frmLogin.data());
-    report->Press(mrOk);
+    EXPECT_TRUE(frmLogin->isAncestorOf(report->Icon())) << "drawn over the login screen";
+    Tocar(report->Button(mrOk));
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "reported once";
     EXPECT_EQ(TabIndex(frmLogin), 0);
 }
@@ -193,7 +193,7 @@ TEST_F(SplashTest, AStartUpThatRaisesGivesWayToTheLoginScreenOrToItsError)
         TTvkMessageDialog* report = WaitForDialog();
         ASSERT_NE(report, nullptr);
         EXPECT_EQ(report->Message(), "Falha de teste na inicialização");
-        report->Press(mrOk);
+        Tocar(report->Button(mrOk));
         EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "reported once";
         if (!c.login) {
             splash->windowHandle()->close();
@@ -226,7 +226,7 @@ TEST_F(SplashTest, StartScreenShowsLogoSloganStatusAndThreeBallsSweepingTheStrip
         if (s != kPreparando)
             return;
         SaveScreenshot(splash, QStringLiteral("splash"));
-        EXPECT_EQ(splash->size(), QSize(359, 570));
+        EXPECT_EQ(splash->size(), splash->window()->size()) << "it fills the program's window";
         centre = splash->findChild<QWidget*>(QStringLiteral("lyt_TelaCenter"))->geometry();
         strip = splash->findChild<QWidget*>(QStringLiteral("lyt_Animacao"))->width();
         EXPECT_EQ(splash->findChild<QLabel*>(QStringLiteral("Label1"))->text(),

@@ -29,8 +29,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the recorder is not showing\n");
         return 1;
     }
-    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      gravar->mapTo(form, gravar->rect().center()));
+    QTest::mouseClick(form->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      gravar->mapTo(form->window(), gravar->rect().center()));
     QMessageBox* box = nullptr;
     const bool shown = QTest::qWaitFor([&] {
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -116,12 +116,6 @@ bool ExigirMicrofone()
     return false;
 }
 
-void TocarNoTopo(QWidget* control)
-{
-    QWidget* form = control->window();
-    TapWindow(form, control->mapTo(form, control->rect().center()));
-}
-
 QString TextoDaMensagem(bool fechar)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {

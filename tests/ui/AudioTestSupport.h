@@ -38,8 +38,5 @@ private:
 // True when the machine has a default microphone; otherwise adds a failure that says how to get one.
 bool ExigirMicrofone();
 
-// A tap in the middle of a control, delivered through the window to whatever lies on top there.
-void TocarNoTopo(QWidget* control);
-
 // The open plain message box's text, or an empty string; closes the box when asked to.
 QString TextoDaMensagem(bool fechar = true);

@@ -56,13 +56,13 @@ protected:
     double Gravar(int segundos)
     {
         QElapsedTimer relogio;
-        TocarNoTopo(BotaoGravar());
+        Tocar(BotaoGravar());
         relogio.start();
         EXPECT_EQ(BotaoGravar()->fill(), kAzulGravando);
         EXPECT_TRUE(audio->Audio()->Capturing());
         const QString alvo = QStringLiteral("00:00:%1").arg(segundos, 2, 10, QLatin1Char('0'));
         EXPECT_TRUE(WaitUntil([&] { return Tempo()->text() == alvo; })) << Tempo()->text().toStdString();
-        TocarNoTopo(BotaoGravar());
+        Tocar(BotaoGravar());
         return double(relogio.elapsed()) / 1000.0;
     }
 
@@ -92,7 +92,7 @@ TEST_F(AudioVisualControlTest, RecordsTheMicrophoneIntoAWavFileAndPlaysItBack)
     EXPECT_EQ(audio->CountExibition(), 1.0f);
 
     QElapsedTimer relogio;
-    TocarNoTopo(BotaoGravar());
+    Tocar(BotaoGravar());
     relogio.start();
     EXPECT_EQ(BotaoGravar()->fill(), kAzulGravando);
     EXPECT_TRUE(Mostrado("AudBtnExclusao1"));
@@ -105,7 +105,7 @@ TEST_F(AudioVisualControlTest, RecordsTheMicrophoneIntoAWavFileAndPlaysItBack)
     for (const char* tique : {"00:00:01", "00:00:02", "00:00:03"})
         EXPECT_TRUE(WaitUntil([&] { return Tempo()->text() == QLatin1String(tique); })) << tique;
     SaveScreenshot(form, QStringLiteral("audio_gravando"));
-    TocarNoTopo(BotaoGravar());
+    Tocar(BotaoGravar());
     const double gravado = double(relogio.elapsed()) / 1000.0;
 
     EXPECT_FALSE(audio->Audio()->Capturing());
@@ -136,7 +136,7 @@ TEST_F(AudioVisualControlTest, DiscardingRemovesTheRecordingAndRecordingAgainReu
     Gravar(1);
     ASSERT_TRUE(QFile::exists(arquivo));
 
-    TocarNoTopo(Control("AudBtnExclusao1"));
+    Tocar(Control("AudBtnExclusao1"));
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_TRUE(Mostrado("lyGravacao"));
     EXPECT_FALSE(Mostrado("lyPlay"));
@@ -154,8 +154,8 @@ TEST_F(AudioVisualControlTest, DiscardingRemovesTheRecordingAndRecordingAgainReu
     EXPECT_FALSE(QFile::exists(QFileInfo(arquivo).dir().filePath(QStringLiteral("OLD_audio_temp.wav"))));
 
     // The label discards too, this time while recording.
-    TocarNoTopo(Control("lyPlay"));
-    TocarNoTopo(Control("lbExclusao"));
+    Tocar(Control("lyPlay"));
+    Tocar(Control("lbExclusao"));
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_TRUE(Mostrado("lyGravacao"));
     EXPECT_TRUE(fechamentos.isEmpty());
@@ -166,10 +166,10 @@ TEST_F(AudioVisualControlTest, ClosingWhileRecordingKeepsTheFileAndReportsIt)
     ASSERT_TRUE(ExigirMicrofone());
     TTomDeTeste tom;
     audio->abrir(arquivo);
-    TocarNoTopo(BotaoGravar());
+    Tocar(BotaoGravar());
     ASSERT_TRUE(WaitUntil([&] { return Tempo()->text() == QStringLiteral("00:00:01"); }));
 
-    TocarNoTopo(Control("AudBtnFechar1"));
+    Tocar(Control("AudBtnFechar1"));
     EXPECT_EQ(fechamentos, QStringList{arquivo});
     EXPECT_FALSE(audio->Audio()->Capturing());
     EXPECT_TRUE(WaitUntil([&] { return !audio->Overlay()->isVisible(); }));
@@ -200,7 +200,7 @@ TEST_F(AudioVisualControlTest, OpeningAnExistingFilePlaysItAtOnceWithTheTrashUnl
         audio->abrir(arquivo);
         Gravar(1);
     }
-    TocarNoTopo(Control("AudBtnFechar1"));
+    Tocar(Control("AudBtnFechar1"));
     ASSERT_EQ(fechamentos.size(), 1);
 
     for (const bool somenteLeitura : {false, true}) {
@@ -243,7 +243,7 @@ TEST_F(AudioVisualControlTest, PlayingAFileThatVanishedInListenOnlyModeSaysNoAud
     TextoDaMensagem(); // whatever the player said of the empty file
 
     ASSERT_TRUE(QFile::remove(arquivo));
-    TocarNoTopo(Control("AudBtnPlay1"));
+    Tocar(Control("AudBtnPlay1"));
     EXPECT_EQ(TextoDaMensagem(), QStringLiteral("Nenhum áudio encontrado."));
     EXPECT_TRUE(Mostrado("lyGravacao")) << "the discard steps ran";
     EXPECT_FALSE(Mostrado("lyPlay"));

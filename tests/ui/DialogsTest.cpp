@@ -85,14 +85,14 @@ TEST_F(DialogTest, ButtonsHaveTheirCaptionsCodesAndWidths)
             EXPECT_EQ(button->width(), c.width);
             EXPECT_EQ(button->height(), 50);
         }
-        dialog->Press(c.results.first());
+        Tocar(dialog->Button(c.results.first()));
 
         // Each press answers with the code of the button pressed.
         for (int i = 0; i < c.results.size(); ++i) {
             QList<int> answers;
             ShowMessageDialog(QStringLiteral("Escolha"), mtConfirmation, c.buttons,
                               [&answers](int r) { answers.append(r); });
-            QTest::mouseClick(TTvkMessageDialog::Visible()->Buttons().at(i), Qt::LeftButton);
+            Tocar(TTvkMessageDialog::Visible()->Buttons().at(i));
             EXPECT_EQ(answers, QList<int>{c.results.at(i)}) << "button " << i;
             EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
         }
@@ -122,10 +122,10 @@ TEST_F(DialogTest, CallbackRunsOnceBeforeTheFadeOutAndTheDialogIsFreedAfterIt)
 
     QPointer<TTvkRectangle> sim = dialog->Button(mrYes);
     QPointer<TTvkRectangle> nao = dialog->Button(mrNo);
-    QTest::mouseClick(sim, Qt::LeftButton);
+    Tocar(sim);
     EXPECT_TRUE(dialog->IsClosing());
-    QTest::mouseClick(sim, Qt::LeftButton);
-    QTest::mouseClick(nao, Qt::LeftButton);
+    Tocar(sim);
+    Tocar(nao);
 
     ASSERT_EQ(seen.size(), 1) << "a second tap during the fade-out answers nothing";
     EXPECT_EQ(seen[0].result, mrYes);
@@ -143,7 +143,7 @@ TEST_F(DialogTest, TheCallReturnsBeforeTheAnswer)
     ShowSampleForm();
     bool afterCall = false;
     bool afterCallWhenAnswered = false;
-    TTvkMessageDialog::AnswerNext([](TTvkMessageDialog& d) { d.Press(mrNo); });
+    TTvkMessageDialog::AnswerNext([](TTvkMessageDialog& d) { Tocar(d.Button(mrNo)); });
     ShowMessageDialog(QStringLiteral("Deseja resetar o aplicativo ?"), mtInformation, mbYes | mbNo,
                       [&](int r) {
                           EXPECT_EQ(r, mrNo);
@@ -164,14 +164,14 @@ TEST_F(DialogTest, WithoutCallbackAnyButtonCloses)
     EXPECT_FALSE(form->edit->hasFocus()) << "the card takes the focus from the edit";
     QPointer<TTvkMessageDialog> dialog = TTvkMessageDialog::Visible();
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->Button(mrOk), Qt::LeftButton);
+    Tocar(dialog->Button(mrOk));
     EXPECT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
 }
 
 TEST_F(DialogTest, WithoutActiveFormNothingIsShown)
 {
     bool called = false;
-    TTvkMessageDialog::AnswerNext([](TTvkMessageDialog& d) { d.Press(mrOk); });
+    TTvkMessageDialog::AnswerNext([](TTvkMessageDialog& d) { Tocar(d.Button(mrOk)); });
     ShowMessageDialog(QStringLiteral("Sem tela"), mtError, mbOK, [&](int) { called = true; });
     QTest::qWait(20);
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
@@ -264,9 +264,9 @@ TEST_F(DialogTest, ASecondDialogLiesAboveTheFirst)
     TTvkMessageDialog* second = TTvkMessageDialog::Visible();
     ASSERT_NE(first, second);
     EXPECT_EQ(second->Message(), QStringLiteral("Segunda"));
-    second->Press(mrOk);
+    Tocar(second->Button(mrOk));
     EXPECT_EQ(TTvkMessageDialog::Visible(), first);
-    first->Press(mrOk);
+    Tocar(first->Button(mrOk));
     EXPECT_EQ(order, (QList<int>{2, 1}));
 }
 
@@ -292,6 +292,6 @@ TEST_F(DialogTest, AWorkerThreadCallIsHandedToTheUiThread)
     ASSERT_TRUE(WaitUntil([&] { return worker->isFinished(); }));
     delete worker;
     ASSERT_TRUE(WaitUntil([] { return TTvkMessageDialog::Visible() != nullptr; }));
-    TTvkMessageDialog::Visible()->Press(mrOk);
+    Tocar(TTvkMessageDialog::Visible()->Button(mrOk));
     EXPECT_EQ(answer, mrOk);
 }

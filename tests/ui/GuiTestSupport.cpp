@@ -8,9 +8,13 @@
 #include "ui/TvkImage.h"
 #include "ui/TvkRectangle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -82,6 +86,97 @@ void TapWindow(QWidget* form, QPoint position)
     QWindow* window = form->window()->windowHandle();
     const QPoint inWindow = form->mapTo(form->window(), position);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
+namespace {
+
+// Where a finger on the control's middle lands; fails the test when the control is not what lies there.
+QPoint PontoDoControle(QWidget* controle)
+{
+    // A person first scrolls the control into sight.
+    for (QWidget* w = controle->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* rolagem = qobject_cast<QScrollArea*>(w))
+            rolagem->ensureWidgetVisible(controle);
+    }
+    QWidget* janela = controle->window();
+    const QPoint ponto = controle->mapTo(janela, controle->rect().center());
+    QWidget* noTopo = janela->childAt(ponto);
+    if (!noTopo)
+        noTopo = janela;
+    // A picture deaf to the mouse (a tick, a caption) is tapped through the control that holds it.
+    const bool porQuemSegura =
+        controle->testAttribute(Qt::WA_TransparentForMouseEvents) && noTopo->isAncestorOf(controle);
+    if (noTopo != controle && !controle->isAncestorOf(noTopo) && !porQuemSegura)
+        ADD_FAILURE() << "A tap on " << controle->objectName().toStdString() << " lands on "
+                      << noTopo->metaObject()->className() << " " << noTopo->objectName().toStdString();
+    return ponto;
+}
+
+} // namespace
+
+void Tocar(QWidget* controle)
+{
+    ASSERT_TRUE(controle);
+    const QPoint ponto = PontoDoControle(controle);
+    QTest::mouseClick(controle->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, ponto);
+}
+
+void TocarDuplo(QWidget* controle)
+{
+    ASSERT_TRUE(controle);
+    const QPoint ponto = PontoDoControle(controle);
+    QTest::mouseDClick(controle->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, ponto);
+}
+
+void Teclar(QWidget* naJanela, Qt::Key tecla, Qt::KeyboardModifiers modificadores)
+{
+    QTest::keyClick(naJanela->window()->windowHandle(), tecla, modificadores);
+}
+
+void Digitar(QWidget* Campo, const QString& Texto)
+{
+    ASSERT_TRUE(Campo);
+    Tocar(Campo);
+    Teclar(Campo, Qt::Key_A, Qt::ControlModifier);
+    if (Texto.isEmpty())
+        Teclar(Campo, Qt::Key_Delete);
+    QWindow* janela = Campo->window()->windowHandle();
+    for (const QChar c : Texto) {
+        QTest::sendKeyEvent(QTest::Press, janela, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, janela, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void Escolher(QComboBox* combo, int indice)
+{
+    ASSERT_TRUE(combo);
+    Tocar(combo);
+    QAbstractItemView* lista = combo->view();
+    ASSERT_TRUE(WaitUntil([lista] { return lista->isVisible(); })) << "the list of the combo box did not open";
+    // A release right after the press that opened the list is taken as part of that press.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect item = lista->visualRect(combo->model()->index(indice, 0));
+    TapWindow(lista->viewport(), item.center());
+}
+
+void MudarData(QDateEdit* campo, const QDate& data)
+{
+    ASSERT_TRUE(campo);
+    // The day is the first part of the field: a tap at its left end puts the cursor there.
+    TapWindow(campo, QPoint(8, campo->height() / 2));
+    // Year, month, then day (Tab walks the parts), so that a day the old month lacks is set last.
+    Teclar(campo, Qt::Key_Tab);
+    Teclar(campo, Qt::Key_Tab);
+    const std::function<int()> falta[3] = {[&] { return data.year() - campo->date().year(); },
+                                           [&] { return data.month() - campo->date().month(); },
+                                           [&] { return data.day() - campo->date().day(); }};
+    for (int parte = 0; parte < 3; ++parte) {
+        const int passos = falta[parte]();
+        for (int i = 0; i < qAbs(passos); ++i)
+            Teclar(campo, passos > 0 ? Qt::Key_Up : Qt::Key_Down);
+        if (parte < 2)
+            Teclar(campo, Qt::Key_Backtab, Qt::ShiftModifier);
+    }
 }
 
 TSampleForm::TSampleForm(QWidget* parent) : TTvkForm(parent)

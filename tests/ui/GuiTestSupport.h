@@ -8,6 +8,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+class QComboBox;
+class QDate;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class TTvkButton;
@@ -32,9 +35,22 @@ bool WaitUntil(const std::function<bool()>& condition);
 // Saves the widget's picture as <build>/screenshots/<name>.png and returns the file's path.
 QString SaveScreenshot(QWidget* widget, const QString& name);
 
-// A press and release at a point of a form's window, delivered like a real tap: to whatever
-// control lies on top there.
+// A person's input. Every press and key goes to the window at the control's position (or to the
+// window's focus), so a control that is covered, or hidden from the mouse, does not get it.
+
+// A press and release at a point of a widget (in its coordinates), delivered to whatever lies on top there.
 void TapWindow(QWidget* form, QPoint position);
+// A tap at the middle of the control; fails the test when something else lies on top there.
+void Tocar(QWidget* controle);
+void TocarDuplo(QWidget* controle);
+// A key pressed and released, delivered to the keyboard focus of the widget's window.
+void Teclar(QWidget* naJanela, Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+// Taps the field and types the text key by key (accents included), in place of what it held.
+void Digitar(QWidget* Campo, const QString& Texto);
+// Taps the combo box and, in the list it opens, the item at this index.
+void Escolher(QComboBox* combo, int indice);
+// Taps the date field and moves its day, month and year with the arrow keys until it shows the date.
+void MudarData(QDateEdit* campo, const QDate& data);
 
 // A screen made of the kit's pieces: header bar, a field in a white box, status texts with
 // emoji, the remember-me check box and the four buttons.

@@ -2,6 +2,7 @@
 // the registry knows the main form and the form the user is looking at.
 #include "GuiTestSupport.h"
 
+#include "ui/AppWindow.h"
 #include "ui/FormRegistry.h"
 #include "ui/HeaderBar.h"
 #include "ui/ModalResult.h"
@@ -29,8 +30,8 @@ TEST_F(FormTest, EveryWayOfClosingReportsItsResultOnceAndFreesTheForm)
         {"result Cancel", [](TSampleForm& f) { f.setModalResult(mrCancel); }, mrCancel},
         {"accept", [](TSampleForm& f) { f.accept(); }, mrOk},
         {"close()", [](TSampleForm& f) { f.close(); }, mrCancel},
-        {"back arrow", [](TSampleForm& f) { QTest::mouseClick(f.header->BackArrow(), Qt::LeftButton); }, mrCancel},
-        {"Escape key", [](TSampleForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }, mrCancel},
+        {"back arrow", [](TSampleForm& f) { Tocar(f.header->BackArrow()); }, mrCancel},
+        {"Escape key", [](TSampleForm& f) { Teclar(&f, Qt::Key_Escape); }, mrCancel},
         {"double close", [](TSampleForm& f) { f.setModalResult(mrOk); f.close(); }, mrOk},
     };
     TSampleForm* opener = ShowSampleForm();
@@ -44,8 +45,8 @@ TEST_F(FormTest, EveryWayOfClosingReportsItsResultOnceAndFreesTheForm)
             results.append(ModalResult);
         });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        EXPECT_EQ(form->parentWidget(), opener);
-        EXPECT_EQ(form->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(form->window(), opener->window()) << "inside the program's one window";
+        EXPECT_EQ(TAppWindow::Instance()->Top(), form.data());
 
         c.close(*form);
 
@@ -82,7 +83,8 @@ TEST_F(FormTest, ActiveFormIsTheTopVisibleOneAndTheMainFormCanBeReplaced)
     editor->ShowModal();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
     EXPECT_EQ(ActiveForm(), editor.data());
-    EXPECT_EQ(editor->parentWidget(), list.data()) << "shown over the form that was active";
+    EXPECT_EQ(TAppWindow::Instance()->Top(), editor.data()) << "shown over the form that was active";
+    EXPECT_EQ(editor->geometry(), list->geometry()) << "covering it whole";
 
     editor->close();
     EXPECT_EQ(ActiveForm(), list.data());

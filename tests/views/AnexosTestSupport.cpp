@@ -86,21 +86,21 @@ TFrmGerenciarOrdemAnexo* AnexosTest::AbrirEditor(int acao, const QString& itemUu
 
 void AdicionarAnexo(TFrmListarOrdemAnexos* lista, int tipo, const QString& arquivo)
 {
-    TocarNoTopo(lista->findChild<QWidget*>(QStringLiteral("sbtn_AddNovo")));
+    Tocar(lista->findChild<QWidget*>(QStringLiteral("sbtn_AddNovo")));
     ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdemAnexo && FrmGerenciarOrdemAnexo->isVisible(); }));
     TFrmGerenciarOrdemAnexo* editor = FrmGerenciarOrdemAnexo;
     EXPECT_EQ(MainForm(), editor) << "the editor is the main form while shown";
-    editor->findChild<QComboBox*>(QStringLiteral("cbbxTipoArquivo"))->setCurrentIndex(tipo);
+    Escolher(editor->findChild<QComboBox*>(QStringLiteral("cbbxTipoArquivo")), tipo);
     if (tipo == 1) {
         TTomDeTeste tom;
-        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
-        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("AudBtnGravacao1")));
+        Tocar(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
+        Tocar(editor->findChild<QWidget*>(QStringLiteral("AudBtnGravacao1")));
         auto* tempo = editor->findChild<QLabel*>(QStringLiteral("lbGravacao"));
         ASSERT_TRUE(WaitUntil([&] { return tempo->text() == QStringLiteral("00:00:01"); }));
-        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("AudBtnFechar1")));
+        Tocar(editor->findChild<QWidget*>(QStringLiteral("AudBtnFechar1")));
     } else {
         ResponderProximoDialogoDeArquivo([arquivo](const QString&) { return arquivo; });
-        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
+        Tocar(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
         ASSERT_TRUE(WaitUntil([&] { return !editor->Arquivo().isEmpty() && !editor->Ocupado(); }));
     }
     // The reload starts when the editor closes; counted from before the save so that none is missed.
@@ -108,7 +108,7 @@ void AdicionarAnexo(TFrmListarOrdemAnexos* lista, int tipo, const QString& arqui
     const QMetaObject::Connection recarga =
         QObject::connect(lista->Lista(), &TIncrementalList::CargaTerminada, lista, [cargas] { ++*cargas; });
     QPointer<TFrmGerenciarOrdemAnexo> aberto(editor);
-    TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("btnSalvar")));
+    Tocar(editor->findChild<QWidget*>(QStringLiteral("btnSalvar")));
     EXPECT_TRUE(WaitUntil([&] { return !aberto; }));
     EXPECT_EQ(MainForm(), lista) << "the list is the main form again";
     EXPECT_TRUE(WaitUntil([cargas] { return *cargas > 0; }));

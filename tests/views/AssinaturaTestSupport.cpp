@@ -56,7 +56,7 @@ TFrmColetasAssinaturas* AbrirPad(TFrmColetarAssinaturas* visao, const char* bota
     EXPECT_NE(b, nullptr) << botao;
     if (!b)
         return nullptr;
-    QTest::mouseClick(b, Qt::LeftButton);
+    Tocar(b);
     auto* pad = qobject_cast<TFrmColetasAssinaturas*>(ActiveForm());
     EXPECT_NE(pad, nullptr);
     if (pad) {
@@ -70,7 +70,7 @@ void AssinarEConfirmar(TFrmColetarAssinaturas* visao, const char* botao)
     TFrmColetasAssinaturas* pad = AbrirPad(visao, botao);
     ASSERT_NE(pad, nullptr);
     DesenharTraco(pad, Reta({60, 200}, {300, 260}));
-    QTest::mouseClick(pad->findChild<TTvkImage*>(QStringLiteral("img_ok")), Qt::LeftButton);
+    Tocar(pad->findChild<TTvkImage*>(QStringLiteral("img_ok")));
     EXPECT_TRUE(pad->isClosed());
 }
 
@@ -79,7 +79,7 @@ void DesenharTraco(TFrmColetasAssinaturas* pad, const QList<QPoint>& pontos)
     ASSERT_FALSE(pontos.isEmpty());
     QWidget* area = pad->findChild<QWidget*>(QStringLiteral("rect_assinatura"));
     ASSERT_NE(area, nullptr);
-    QWindow* janela = pad->windowHandle();
+    QWindow* janela = pad->window()->windowHandle();
     const auto naJanela = [area](QPoint p) { return area->mapTo(area->window(), p); };
     QTest::mousePress(janela, Qt::LeftButton, Qt::NoModifier, naJanela(pontos.first()));
     for (const QPoint& p : pontos.mid(1))

@@ -3,6 +3,7 @@
 #include "AssinaturaTestSupport.h"
 
 #include "controllers/OrdemServicoController.h"
+#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkImage.h"
@@ -29,7 +30,7 @@ Icones Presentes(TFrmColetarAssinaturas* visao)
 
 void Voltar(TFrmColetarAssinaturas* visao)
 {
-    QTest::mouseClick(visao->findChild<TTvkImage*>(QStringLiteral("img_voltar")), Qt::LeftButton);
+    Tocar(visao->findChild<TTvkImage*>(QStringLiteral("img_voltar")));
 }
 
 } // namespace
@@ -100,7 +101,7 @@ TEST_F(VisaoAssinaturasTest, ASignatureThatCannotBeStoredIsReportedAndChangesNot
     ASSERT_NE(erro, nullptr);
     EXPECT_EQ(erro->Message(), QStringLiteral("Falha ao salvar Assinatura"));
     EXPECT_EQ(erro->DlgType(), mtError);
-    erro->Press(mrOk);
+    Tocar(erro->Button(mrOk));
     EXPECT_FALSE(Presentes(visao).tecnico);
 
     // The client's signature still goes in; with the technician's missing the order cannot be concluded.

@@ -3,6 +3,7 @@
 #include "AssinaturaTestSupport.h"
 
 #include "controllers/OrdemServicoController.h"
+#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkImage.h"
@@ -109,7 +110,7 @@ TEST_F(AssinaturaPadTest, StrokesDrawnWithThePointerBecomeAStoredPngOfDarkBlueSt
 
     QWidget* area = pad->findChild<QWidget*>(QStringLiteral("rect_assinatura"));
     const QSize tamanhoArea = area->size();
-    QTest::mouseClick(pad->findChild<TTvkImage*>(QStringLiteral("img_ok")), Qt::LeftButton);
+    Tocar(pad->findChild<TTvkImage*>(QStringLiteral("img_ok")));
     EXPECT_TRUE(pad->isClosed());
     EXPECT_TRUE(pad->Pontos().isEmpty()) << "the list is cleared after OK";
 
@@ -157,12 +158,12 @@ TEST_F(AssinaturaPadTest, ATapRecordsOnePointThatOkRefuses)
     TapWindow(area, QPoint(150, 150));
     ASSERT_EQ(pad->Pontos().size(), 1);
 
-    QTest::mouseClick(pad->findChild<TTvkImage*>(QStringLiteral("img_ok")), Qt::LeftButton);
+    Tocar(pad->findChild<TTvkImage*>(QStringLiteral("img_ok")));
     TTvkMessageDialog* aviso = TTvkMessageDialog::Visible();
     ASSERT_NE(aviso, nullptr);
     EXPECT_EQ(aviso->Message(), QStringLiteral("Informe a assinatura do técnico.."));
     EXPECT_EQ(aviso->DlgType(), mtInformation);
-    aviso->Press(mrYes);
+    Tocar(aviso->Button(mrYes));
     EXPECT_FALSE(pad->isClosed());
     EXPECT_TRUE(pad->Assinatura().isNull());
     EXPECT_EQ(pad->Pontos().size(), 1);
@@ -176,16 +177,16 @@ TEST_F(AssinaturaPadTest, ClearAsksFirstAndKeepsTheDrawingOnNo)
     ASSERT_GT(desenhados, 2);
 
     auto* limpar = pad->findChild<TTvkImage*>(QStringLiteral("img_clear"));
-    QTest::mouseClick(limpar, Qt::LeftButton);
+    Tocar(limpar);
     TTvkMessageDialog* pergunta = TTvkMessageDialog::Visible();
     ASSERT_NE(pergunta, nullptr);
     EXPECT_EQ(pergunta->Message(), QStringLiteral("Deseja limpar a assinatura ?"));
     EXPECT_EQ(pergunta->DlgType(), mtInformation);
-    pergunta->Press(mrNo);
+    Tocar(pergunta->Button(mrNo));
     EXPECT_EQ(pad->Pontos().size(), desenhados);
 
-    QTest::mouseClick(limpar, Qt::LeftButton);
-    TTvkMessageDialog::Visible()->Press(mrYes);
+    Tocar(limpar);
+    Tocar(TTvkMessageDialog::Visible()->Button(mrYes));
     EXPECT_TRUE(pad->Pontos().isEmpty());
     EXPECT_FALSE(pad->isClosed());
 }
@@ -197,7 +198,7 @@ TEST_F(AssinaturaPadTest, BackArrowStoresNothing)
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->lblTitle()->text(), QStringLiteral("Assintatura Técnico"));
     DesenharTraco(pad, Reta({40, 100}, {200, 150}));
-    QTest::mouseClick(pad->findChild<TTvkImage*>(QStringLiteral("img_voltar")), Qt::LeftButton);
+    Tocar(pad->findChild<TTvkImage*>(QStringLiteral("img_voltar")));
     EXPECT_TRUE(pad->isClosed());
 
     QByteArray guardada;

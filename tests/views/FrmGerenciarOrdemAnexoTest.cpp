@@ -36,7 +36,7 @@ protected:
     // Chooses the kind and presses "CARREGAR ARQUIVO", answering the file dialog with the file.
     void Carregar(int tipo, const QString& arquivo, const QString& filtroEsperado)
     {
-        Control<QComboBox>("cbbxTipoArquivo")->setCurrentIndex(tipo);
+        Escolher(Control<QComboBox>("cbbxTipoArquivo"), tipo);
         if (tipo == 1)
             Control<QComboBox>("cbbx_LibraryOrCamera")->setCurrentText(QStringLiteral("Carregar"));
         ResponderProximoDialogoDeArquivo([filtroEsperado, arquivo](const QString& filtro) {
@@ -44,14 +44,14 @@ protected:
             return arquivo;
         });
         const QString antes = Descricao();
-        TocarNoTopo(Control("sbtn_CarregarArquivo"));
+        Tocar(Control("sbtn_CarregarArquivo"));
         // Done when the description took the file's line or a message answered.
         ASSERT_TRUE(WaitUntil([&] { return !editor->Ocupado() && (Descricao() != antes || !Mensagem().isEmpty()); }));
     }
 
     QString Descricao() const { return Control<QPlainTextEdit>("mm_Descricao")->toPlainText(); }
     QString Mensagem() const { return TextoDaMensagem(false); }
-    void Salvar() { TocarNoTopo(Control("btnSalvar")); }
+    void Salvar() { Tocar(Control("btnSalvar")); }
     bool Fechado() const { return resultadoEditor != -1; }
 
     TFrmGerenciarOrdemAnexo* editor = nullptr;
@@ -64,7 +64,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, APhotoIsLoadedShownZoomedAndSavedWhole)
     editor = AbrirEditor(1);
     EXPECT_EQ(Control<QLabel>("lblViewtipofile")->text(), QStringLiteral("Arquivo de imagem"));
     EXPECT_FALSE(Control("cbbx_LibraryOrCamera")->isEnabled());
-    QTest::keyClicks(Control("mm_Descricao"), QStringLiteral("Foto do painel"));
+    Digitar(Control("mm_Descricao"), QStringLiteral("Foto do painel"));
 
     Carregar(0, arquivo, QStringLiteral("Imagens|*.jpg;*.png;*.jpeg"));
     EXPECT_EQ(editor->Arquivo(), png) << "the file's bytes, unchanged";
@@ -73,7 +73,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, APhotoIsLoadedShownZoomedAndSavedWhole)
     EXPECT_GT(FracaoAzul(Control("img_ViewImagem")), 0.2);
     SaveScreenshot(editor, QStringLiteral("anexo_editor_foto"));
 
-    QTest::mouseDClick(Control("img_ViewImagem"), Qt::LeftButton);
+    TocarDuplo(Control("img_ViewImagem"));
     auto* visor = Control<TImageViewer>("ImageViewer1");
     ASSERT_NE(visor, nullptr);
     EXPECT_EQ(visor->size(), editor->size());
@@ -83,7 +83,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, APhotoIsLoadedShownZoomedAndSavedWhole)
     QApplication::sendEvent(visor, &roda);
     EXPECT_GT(visor->zoom(), 1.4);
     SaveScreenshot(editor, QStringLiteral("anexo_visor_imagem"));
-    TocarNoTopo(Control("btnFecharViewImagem"));
+    Tocar(Control("btnFecharViewImagem"));
     EXPECT_TRUE(WaitUntil([&] { return !editor->findChild<QWidget*>(QStringLiteral("Lyt_FundoViewImagem")); }));
     EXPECT_FALSE(editor->findChild<QWidget*>(QStringLiteral("rct_FundoViewImagem")));
 
@@ -142,7 +142,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ClosingTheWindowDuringTheSaveReportsTheSavesR
             EXPECT_FALSE(Fechado()) << "the file stays on the screen, to save again";
             EXPECT_EQ(editor->Arquivo(), DocumentoPdf());
             EXPECT_EQ(ContarAnexos(), 0);
-            erro->Press(mrOk);
+            Tocar(erro->Button(mrOk));
             editor->close();
             ASSERT_TRUE(WaitUntil([&] { return vivo.isNull(); }));
             EXPECT_EQ(resultadoEditor, int(mrCancel));
@@ -194,7 +194,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, CancellingTheDialogAddsAnEmptyLineAndKeepsThe
     EXPECT_TRUE(Control("lyt_ViewFoto")->isVisible());
 
     // Switching the kind keeps the bytes: they are saved under the kind chosen at saving time.
-    Control<QComboBox>("cbbxTipoArquivo")->setCurrentIndex(2);
+    Escolher(Control<QComboBox>("cbbxTipoArquivo"), 2);
     EXPECT_TRUE(Control("lyt_ViewPDF")->isVisible());
     EXPECT_FALSE(Control("lyt_ViewFoto")->isVisible());
     Salvar();
@@ -218,18 +218,18 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingMadeWithGravarIsSavedAsAudio)
 {
     ASSERT_TRUE(ExigirMicrofone());
     editor = AbrirEditor(1);
-    Control<QComboBox>("cbbxTipoArquivo")->setCurrentIndex(1);
+    Escolher(Control<QComboBox>("cbbxTipoArquivo"), 1);
     auto* fonte = Control<QComboBox>("cbbx_LibraryOrCamera");
     EXPECT_TRUE(fonte->isEnabled());
     EXPECT_EQ(fonte->currentText(), QStringLiteral("Gravar"));
     EXPECT_EQ(fonte->count(), 2);
 
     TTomDeTeste tom;
-    TocarNoTopo(Control("sbtn_CarregarArquivo"));
+    Tocar(Control("sbtn_CarregarArquivo"));
     ASSERT_TRUE(editor->Audio()->Overlay()->isVisible());
-    TocarNoTopo(Control("AudBtnGravacao1"));
+    Tocar(Control("AudBtnGravacao1"));
     ASSERT_TRUE(WaitUntil([&] { return Control<QLabel>("lbGravacao")->text() == QStringLiteral("00:00:01"); }));
-    TocarNoTopo(Control("AudBtnFechar1"));
+    Tocar(Control("AudBtnFechar1"));
     EXPECT_FALSE(editor->Audio()->Audio()->Capturing());
 
     const TWavInfo wav = LerWav(editor->TempAudioPath());
@@ -264,7 +264,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
     for (const char* nome : {"sbtn_CarregarArquivo", "cbbxTipoArquivo", "cbbx_LibraryOrCamera", "mm_Descricao",
                              "btnCancelar", "btnSalvar"})
         EXPECT_FALSE(Control(nome)->isEnabled()) << nome;
-    TocarNoTopo(Control("img_menu_principal"));
+    Tocar(Control("img_menu_principal"));
     ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
     EXPECT_EQ(resultadoEditor, int(mrOk)) << "look mode always closes with OK";
 
@@ -278,7 +278,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
             EXPECT_GT(FracaoAzul(Control("img_ViewPDF")), 0.15);
         else
             EXPECT_EQ(FracaoAzul(Control("img_ViewPDF")), 0.0);
-        TocarNoTopo(Control("img_menu_principal"));
+        Tocar(Control("img_menu_principal"));
         ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
     }
 
@@ -291,7 +291,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
     EXPECT_TRUE(WaitUntil([&] { return editor->Audio()->Audio()->Playing(); }));
     const QString temporario = editor->TempAudioPath();
     EXPECT_TRUE(QFile::exists(temporario));
-    TocarNoTopo(Control("AudBtnFechar1"));
+    Tocar(Control("AudBtnFechar1"));
     ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
     EXPECT_EQ(resultadoEditor, int(mrOk));
     EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(temporario); })) << "the editor's end removes the working file";
@@ -321,7 +321,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, AHugeFileIsStoredWholeWhileTheScreenStaysResp
     EXPECT_TRUE(overlayVisto);
     EXPECT_EQ(editor->Arquivo().size(), 44 + kTamanho);
     EXPECT_TRUE(editor->Audio()->Overlay()->isVisible()) << "the loaded audio opens in the player";
-    TocarNoTopo(Control("AudBtnFechar1"));
+    Tocar(Control("AudBtnFechar1"));
 
     Salvar();
     ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));

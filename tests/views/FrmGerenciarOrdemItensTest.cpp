@@ -1,6 +1,7 @@
 // The item editor on its own: the quantity rules, the picker's cancel, view mode and failed saves.
 #include "ItensOrdemFixture.h"
 
+#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalResult.h"
 #include "views/FrmGerenciarOrdemItens.h"
@@ -116,7 +117,7 @@ TEST_F(FrmGerenciarOrdemItensTest, AQuantityOfZeroOrLessIsRefused)
         ASSERT_NE(aviso, nullptr);
         EXPECT_EQ(aviso->Message(), QStringLiteral("Informe a quantidade"));
         EXPECT_EQ(aviso->DlgType(), mtWarning);
-        aviso->Press(mrOk);
+        Tocar(aviso->Button(mrOk));
         EXPECT_FALSE(editor->isClosed()) << "the editor stays open with its values";
         EXPECT_EQ(Texto(editor, QStringLiteral("lblDescricao")), QStringLiteral("Filtro secador 1/4\""));
         Tocar(Controle(editor, QStringLiteral("sbtn_Cancelar")));
@@ -201,7 +202,7 @@ TEST_F(FrmGerenciarOrdemItensTest, AFailedSaveTellsAndKeepsTheEditorOpen)
         ASSERT_NE(erro, nullptr);
         EXPECT_EQ(erro->Message(), caso.mensagem);
         EXPECT_EQ(erro->DlgType(), mtError);
-        erro->Press(mrOk);
+        Tocar(erro->Button(mrOk));
         EXPECT_FALSE(editor->isClosed());
         EXPECT_EQ(Texto(editor, QStringLiteral("lblDescricao")), QStringLiteral("Filtro secador 1/4\""));
         Tocar(Controle(editor, QStringLiteral("sbtn_Cancelar")));

@@ -3,6 +3,7 @@
 #include "OrdensTelaFixture.h"
 
 #include "db/Tdm.h"
+#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/ModalResult.h"
@@ -167,7 +168,7 @@ TEST_F(FrmGerenciarOrdemTest, AnOrderThatIsNotStoredIsReportedAndNothingCanActOn
         ASSERT_NE(aviso, nullptr);
         EXPECT_EQ(aviso->Message(), "Ordem não encontrada!");
         EXPECT_EQ(aviso->DlgType(), mtWarning);
-        aviso->Press(mrOk);
+        Tocar(aviso->Button(mrOk));
         QTest::qWait(20);
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(resultado, mrNone);
@@ -195,7 +196,7 @@ TEST_F(FrmGerenciarOrdemTest, SavingAnOrderDeletedMeanwhileReportsAnErrorAndStay
     ASSERT_NE(erro, nullptr);
     EXPECT_EQ(erro->Message(), "Erro ao alterar ordem!");
     EXPECT_EQ(erro->DlgType(), mtError);
-    erro->Press(mrOk);
+    Tocar(erro->Button(mrOk));
     QTest::qWait(20);
     EXPECT_EQ(resultado, mrNone) << "never reported as saved";
     EXPECT_TRUE(editor->isVisible());
@@ -249,20 +250,20 @@ TEST_F(FrmGerenciarOrdemTest, CancellingAsksFirstAndNoLeavesEverythingAsItWas)
     EXPECT_EQ(pergunta->DlgType(), mtConfirmation);
     ASSERT_NE(pergunta->Button(mrYes), nullptr);
     ASSERT_NE(pergunta->Button(mrNo), nullptr);
-    pergunta->Press(mrNo);
+    Tocar(pergunta->Button(mrNo));
     ASSERT_TRUE(WaitUntil([] { return TTvkMessageDialog::Visible() == nullptr; }));
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(LinhaDaOrdem(uuid).asString(0, "status"), "EM_ANDAMENTO");
 
     Clicar(editor, "sbtn_CancelarOrdem");
-    Dialogo()->Press(mrYes);
+    Tocar(Dialogo()->Button(mrYes));
     TTvkMessageDialog* aviso = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (aviso = TTvkMessageDialog::Visible()) != nullptr && aviso != pergunta; }));
     EXPECT_EQ(aviso->Message(), "Ordem cancelada com sucesso!");
     EXPECT_EQ(aviso->DlgType(), mtInformation);
     EXPECT_EQ(LinhaDaOrdem(uuid).asString(0, "status"), "CANCELADA");
     EXPECT_EQ(resultado, mrNone) << "the screen closes when the message is closed";
-    aviso->Press(mrOk);
+    Tocar(aviso->Button(mrOk));
     ASSERT_TRUE(WaitUntil([&] { return resultado != mrNone; }));
     EXPECT_EQ(resultado, mrOk);
 }
@@ -289,7 +290,7 @@ TEST_F(FrmGerenciarOrdemTest, AFailedStatusChangeShowsTheStoresMessageAndChanges
     EXPECT_EQ(erro->DlgType(), mtError);
     EXPECT_TRUE(erro->Message().startsWith("Erro ao atualizar status: ")) << erro->Message().toStdString();
     EXPECT_TRUE(erro->Message().contains("disco cheio"));
-    erro->Press(mrOk);
+    Tocar(erro->Button(mrOk));
     QTest::qWait(20);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(resultado, mrNone);
@@ -317,13 +318,13 @@ TEST_F(FrmGerenciarOrdemTest, SavingWithoutClientOrDescriptionWarnsAndSavesNothi
             editor->ClientePesquisado(mrOk, 40, QStringLiteral("Supermercado Boa Vista Ltda"), kCliente);
         if (c.cancelarPesquisa)
             editor->ClientePesquisado(mrCancel, 99, QStringLiteral("Outro"), QStringLiteral("{OUTRO}"));
-        editor->mm_descricao->setPlainText(c.descricao);
+        Digitar(editor->mm_descricao, c.descricao);
         Clicar(editor, "sbtn_Salvar");
         TTvkMessageDialog* aviso = Dialogo();
         ASSERT_NE(aviso, nullptr);
         EXPECT_EQ(aviso->Message(), c.aviso);
         EXPECT_EQ(aviso->DlgType(), mtWarning);
-        aviso->Press(mrOk);
+        Tocar(aviso->Button(mrOk));
         ASSERT_TRUE(WaitUntil([] { return TTvkMessageDialog::Visible() == nullptr; }));
         EXPECT_EQ(TotalDeOrdens(), 0);
         EXPECT_EQ(resultado, mrNone);
@@ -341,7 +342,7 @@ TEST_F(FrmGerenciarOrdemTest, EditingChangesDescriptionAndClientOfTheStoredOrder
     TFrmGerenciarOrdem* editor = Abrir(TFrmGerenciarOrdem::AcaoEditar, uuid);
     EXPECT_EQ(editor->Ordem_id(), 123);
     editor->ClientePesquisado(mrOk, 41, QStringLiteral("Padaria Pão Dourado"), QStringLiteral("{CLI-41}"));
-    editor->mm_descricao->setPlainText(QStringLiteral("TROCA DO TERMOSTATO E DO RELÉ"));
+    Digitar(editor->mm_descricao, QStringLiteral("TROCA DO TERMOSTATO E DO RELÉ"));
     Clicar(editor, "sbtn_Salvar");
     ASSERT_TRUE(WaitUntil([&] { return resultado != mrNone; }));
     EXPECT_EQ(resultado, mrOk);
@@ -401,11 +402,12 @@ TEST_F(FrmGerenciarOrdemTest, TheClientPickerChoosesTheClientAndItsCancelClearsI
 
     Clicar(editor, "sbtn_PesquisarCliente");
     ASSERT_TRUE(WaitUntil([] { return FrmListarClientes && FrmListarClientes->isVisible(); }));
+    ASSERT_TRUE(EsperarCarga(FrmListarClientes->Lista()));
     Clicar(FrmListarClientes, "SpeedButton_MenuPrincipal");
     ASSERT_TRUE(WaitUntil([] { return FrmListarClientes.isNull(); }));
     EXPECT_EQ(editor->Cliente_id(), 0);
     EXPECT_TRUE(editor->Cliente_uuid().isEmpty());
-    editor->mm_descricao->setPlainText(QStringLiteral("TROCA DE FILTRO"));
+    Digitar(editor->mm_descricao, QStringLiteral("TROCA DE FILTRO"));
     Clicar(editor, "sbtn_Salvar");
     TTvkMessageDialog* aviso = Dialogo();
     ASSERT_NE(aviso, nullptr);

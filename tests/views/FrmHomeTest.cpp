@@ -31,7 +31,7 @@ QAbstractButton* MenuButton(const char* name)
 
 void OpenMenu()
 {
-    QTest::mouseClick(MenuButton("SpeedButton_MenuPrincipal"), Qt::LeftButton);
+    Tocar(MenuButton("SpeedButton_MenuPrincipal"));
     EXPECT_TRUE(WaitUntil([] { return !FrmMain->mtvMenuHome()->Sliding(); }));
 }
 
@@ -112,7 +112,7 @@ TEST_F(HomeWithDataTest, TheOrderListIsTheMainFormWhileOpenAndANewOneComesEachTi
     OpenMenu();
     QPointer<TFrmListarOrdens> previous;
     for (int opening = 0; opening < 2; ++opening) {
-        QTest::mouseClick(MenuButton("sbtn_OrdensServico"), Qt::LeftButton);
+        Tocar(MenuButton("sbtn_OrdensServico"));
         TFrmListarOrdens* list = FrmListarOrdens;
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(previous.isNull()) << "the previous list was freed; this one is new";
@@ -131,7 +131,7 @@ TEST_F(HomeWithDataTest, TheSynchronisationEntryOpensItsScreenWithTheLoginContex
 {
     EXPECT_TRUE(OpenHome());
     OpenMenu();
-    QTest::mouseClick(MenuButton("speSincronizar"), Qt::LeftButton);
+    Tocar(MenuButton("speSincronizar"));
     ASSERT_NE(frmSinc, nullptr);
     ExpectLoginContext(frmSinc.data());
     EXPECT_EQ(MainForm(), FrmMain.data());
@@ -155,7 +155,7 @@ TEST_F(HomeWithDataTest, TheClientAndCatalogueEntriesOpenANewListWithTheLoginCon
         SCOPED_TRACE(e.button);
         QPointer<TFrmListarCadastro> previous;
         for (int opening = 0; opening < 2; ++opening) {
-            QTest::mouseClick(MenuButton(e.button), Qt::LeftButton);
+            Tocar(MenuButton(e.button));
             TFrmListarCadastro* list = e.screen();
             ASSERT_NE(list, nullptr);
             EXPECT_TRUE(previous.isNull()) << "the previous list was freed; this one is new";
@@ -182,6 +182,6 @@ TEST_F(HomeTest, SairEndsTheApplicationAtOnce)
 {
     EXPECT_TRUE(OpenHome());
     OpenMenu();
-    EXPECT_TRUE(RunsUntilQuit([] { QTest::mouseClick(MenuButton("speLogoff"), Qt::LeftButton); }));
+    EXPECT_TRUE(RunsUntilQuit([] { Tocar(MenuButton("speLogoff")); }));
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "no confirmation";
 }

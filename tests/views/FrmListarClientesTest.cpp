@@ -171,8 +171,8 @@ TEST_F(FrmListarClientesTest, NextPagesKeepTheSearchThatStartedTheList)
 
     // Typed but not searched: the pages that follow still belong to "OFICINA".
     auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs"));
-    edit->setText(QStringLiteral("HOTEL"));
-    tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca"))->setCurrentIndex(0);
+    Digitar(edit, QStringLiteral("HOTEL"));
+    Escolher(tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca")), 0);
     EXPECT_TRUE(RolarAteOFim(tela->ScrollBoxClientes(), tela->Lista()));
     QStringList esperado;
     for (int codigo = 60; codigo < 68; ++codigo)
@@ -186,9 +186,9 @@ TEST_F(FrmListarClientesTest, TheCodeSearchTypesOnTheNumberPad)
     auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs"));
     auto* tipo = tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca"));
     EXPECT_EQ(edit->inputMethodHints(), Qt::ImhDigitsOnly);
-    tipo->setCurrentIndex(1);
+    Escolher(tipo, 1);
     EXPECT_EQ(edit->inputMethodHints(), Qt::ImhNone);
-    tipo->setCurrentIndex(0);
+    Escolher(tipo, 0);
     EXPECT_EQ(edit->inputMethodHints(), Qt::ImhNone);
     EXPECT_FALSE(tela->Lista()->CarregandoItens()) << "changing the search type alone reloads nothing";
 }
@@ -202,7 +202,8 @@ TEST_F(FrmListarClientesTest, ClosingWhileAPageLoadsStopsTheLoad)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
     ASSERT_TRUE(tela->Lista()->CarregandoItens());
     ASSERT_TRUE(WaitUntil([] { return TLoading::Backdrop() != nullptr; }));
-    Tocar(tela->findChild<QWidget*>(QStringLiteral("SpeedButton_MenuPrincipal")));
+    // The overlay takes every tap and key: only the program itself closes a screen that is loading.
+    tela->close();
     EXPECT_TRUE(WaitUntil([&] { return tela.isNull(); }));
     EXPECT_TRUE(WaitUntil([] { return TLoading::Backdrop() == nullptr; }));
 }

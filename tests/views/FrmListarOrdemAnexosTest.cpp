@@ -117,28 +117,28 @@ TEST_F(FrmListarOrdemAnexosTest, EachAttachmentOpensFromItsCardAndDeletingRemove
 
     // Photo and PDF: the editor shows them; going back closes it with OK and the list reloads.
     for (const int linha : {0, 1}) {
-        TocarNoTopo(Cards()[linha]->sbnt_ViewFile);
+        Tocar(Cards()[linha]->sbnt_ViewFile);
         TFrmGerenciarOrdemAnexo* editor = EsperarEditor();
         EXPECT_EQ(editor->Acao(), 0);
         EXPECT_EQ(editor->ItemUUID(), Cards()[linha]->ItemUUID());
         ASSERT_TRUE(WaitUntil([&] { return !editor->Arquivo().isEmpty() && !editor->Ocupado(); }));
-        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("img_menu_principal")));
+        Tocar(editor->findChild<QWidget*>(QStringLiteral("img_menu_principal")));
         EsperarCarga();
         EXPECT_EQ(MainForm(), lista.data());
     }
 
     // The recording plays at once; closing the player closes the editor and the list reloads.
-    TocarNoTopo(Cards()[2]->sbnt_ViewFile);
+    Tocar(Cards()[2]->sbnt_ViewFile);
     TFrmGerenciarOrdemAnexo* editor = EsperarEditor();
     ASSERT_TRUE(WaitUntil([&] { return editor->Audio()->Overlay()->isVisible(); }));
     SaveScreenshot(editor, QStringLiteral("anexo_editor_ouvindo"));
-    TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("AudBtnFechar1")));
+    Tocar(editor->findChild<QWidget*>(QStringLiteral("AudBtnFechar1")));
     EsperarCarga();
     EXPECT_FALSE(FrmGerenciarOrdemAnexo);
 
     // Deleting asks nothing: the card is gone after the reload.
     const QString apagado = Cards()[1]->ItemUUID();
-    TocarNoTopo(Cards()[1]->sbtn_Delete);
+    Tocar(Cards()[1]->sbtn_Delete);
     EsperarCarga();
     EXPECT_EQ(Nomes(), (QStringList{QStringLiteral("Arquivo de imagem"), QStringLiteral("Arquivo de áudio")}));
     EXPECT_EQ(ContarAnexos(), 2);
@@ -150,7 +150,7 @@ TEST_F(FrmListarOrdemAnexosTest, EachAttachmentOpensFromItsCardAndDeletingRemove
 
     // A delete the database refuses says so.
     dm->conexao.exec(QStringLiteral("ALTER TABLE ordem_servico_anexos RENAME TO anexos_fora_do_lugar"));
-    TocarNoTopo(Cards()[0]->sbtn_Delete);
+    Tocar(Cards()[0]->sbtn_Delete);
     ASSERT_TRUE(WaitUntil([] { return TTvkMessageDialog::Visible() != nullptr; }));
     EXPECT_EQ(TTvkMessageDialog::Visible()->Message(), QStringLiteral("Falha ao excluir anexo!"));
     EXPECT_EQ(TTvkMessageDialog::Visible()->DlgType(), mtError);
@@ -170,14 +170,14 @@ TEST_F(FrmListarOrdemAnexosTest, AClosedOrdersAttachmentsAreListedButCannotBeOpe
             EXPECT_FALSE(card->sbtn_Delete->isEnabled());
             EXPECT_FALSE(card->sbnt_ViewFile->isEnabled());
         }
-        TocarNoTopo(Cards()[0]->sbnt_ViewFile);
-        TocarNoTopo(Cards()[0]->sbtn_Delete);
+        Tocar(Cards()[0]->sbnt_ViewFile);
+        Tocar(Cards()[0]->sbtn_Delete);
         QTest::qWait(50);
         EXPECT_FALSE(FrmGerenciarOrdemAnexo);
         EXPECT_EQ(ContarAnexos(), 2);
         if (status == QStringLiteral("CONCLUIDA"))
             SaveScreenshot(lista, QStringLiteral("anexo_lista_concluida"));
-        TocarNoTopo(lista->findChild<QWidget*>(QStringLiteral("SpeedButton_MenuPrincipal")));
+        Tocar(lista->findChild<QWidget*>(QStringLiteral("SpeedButton_MenuPrincipal")));
         ASSERT_TRUE(WaitUntil([&] { return !lista; }));
     }
 }

@@ -2,6 +2,7 @@
 // the rule that a concluded or cancelled order is read-only.
 #include "ItensOrdemFixture.h"
 
+#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/Loading.h"
 #include "ui/ModalResult.h"
@@ -63,7 +64,7 @@ TEST_F(FrmListarOrdemItensTest, AddsAnItemChosenFromTheCatalogue)
     ASSERT_NE(aviso, nullptr);
     EXPECT_EQ(aviso->Message(), QStringLiteral("Informe um Produto/Serviço"));
     EXPECT_EQ(aviso->DlgType(), mtWarning);
-    aviso->Press(mrOk);
+    Tocar(aviso->Button(mrOk));
 
     EscolherNoCatalogo(editor, 4);
     EXPECT_EQ(Texto(editor, QStringLiteral("lblDescricao")),

@@ -4,6 +4,7 @@
 
 #include "controllers/DispositivoController.h"
 #include "db/Tdm.h"
+#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/Loading.h"
@@ -120,13 +121,13 @@ TEST_F(FrmListarOrdensTest, SearchWhileAPageLoadsDoesNothingAndAfterwardsStartsO
     lista->ShowModal();
     // The first load waits for the UI thread, which does not get there before the search below.
     ASSERT_TRUE(lista->Lista()->CarregandoItens());
-    lista->Edit_BuscaOs->setText(QStringLiteral("compressor"));
+    Digitar(lista->Edit_BuscaOs, QStringLiteral("compressor"));
     Clicar(lista, "SpeedButton_BuscaOS");
     ASSERT_TRUE(WaitUntil([&] { return cargas == 1 && !lista->Lista()->CarregandoItens(); }));
     EXPECT_EQ(lista->ScrollBoxOrdens->Cards().size(), 5) << "the first load kept the filters it started with";
 
     // Editing the filters alone reloads nothing; the search button does, from the first page.
-    lista->cbbx_OrdemStatus->setCurrentIndex(1);
+    Escolher(lista->cbbx_OrdemStatus, 1);
     QTest::qWait(50);
     EXPECT_EQ(cargas, 1);
     ASSERT_TRUE(Carregar(lista, false));
@@ -161,7 +162,7 @@ TEST_F(FrmListarOrdensTest, EveryStatusFilterListsItsOrdersAndFinalOnesCannotBeE
                                         {"CANCELADA", "❌ Cancelada"}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.indice);
-        lista->cbbx_OrdemStatus->setCurrentIndex(caso.indice);
+        Escolher(lista->cbbx_OrdemStatus, caso.indice);
         ASSERT_TRUE(Carregar(lista, false));
         const QList<QWidget*> cards = lista->ScrollBoxOrdens->Cards();
         ASSERT_EQ(cards.size(), caso.status.size());
@@ -188,7 +189,7 @@ TEST_F(FrmListarOrdensTest, TheDateRangeStartsWithTheLastThreeDaysAndCanBeWidene
     EXPECT_EQ(lista->cbbx_OrdemStatus->currentIndex(), -1);
     EXPECT_EQ(Uuids(lista), QStringList({hoje, tres}));
 
-    lista->dte_Ini->setDate(QDate::currentDate().addDays(-4));
+    MudarData(lista->dte_Ini, QDate::currentDate().addDays(-4));
     ASSERT_TRUE(Carregar(lista, false));
     EXPECT_EQ(Uuids(lista), QStringList({hoje, tres, quatro}));
 }
@@ -220,7 +221,7 @@ TEST_F(FrmListarOrdensTest, SearchTextIsTakenLiterallyWhateverItHolds)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.busca.toStdString());
-        lista->Edit_BuscaOs->setText(caso.busca);
+        Digitar(lista->Edit_BuscaOs, caso.busca);
         Clicar(lista, "SpeedButton_BuscaOS");
         ASSERT_TRUE(WaitUntil([&] { return !lista->Lista()->CarregandoItens(); }));
         ASSERT_TRUE(WaitUntil([&] { return Uuids(lista) == caso.achadas; })) << Uuids(lista).join(' ').toStdString();
@@ -259,7 +260,8 @@ TEST_F(FrmListarOrdensTest, ClosingTheScreenWhileItsPageLoadsStopsTheLoadingThre
         if (qstrcmp(escala, "1") == 0) {
             ASSERT_TRUE(WaitUntil([] { return TLoading::Backdrop() != nullptr; }));
         }
-        Clicar(lista, "sbtn_voltar");
+        // The overlay takes every tap and key: only the program itself closes a screen that is loading.
+        lista->close();
         ASSERT_TRUE(WaitUntil([&] { return lista.isNull(); }));
         EXPECT_TRUE(WaitUntil([] { return TLoading::Backdrop() == nullptr; }));
         EXPECT_TRUE(WaitUntil([&] { return Threads() <= threadsAntes; })) << Threads() << " > " << threadsAntes;
@@ -380,11 +382,11 @@ TEST_F(FrmListarOrdensTest, StartingAndCancellingInTheDetailsChangeTheStoredOrde
     TTvkMessageDialog* pergunta = Dialogo();
     ASSERT_NE(pergunta, nullptr);
     EXPECT_EQ(pergunta->Message(), "Cancelar Ordem de serviço ?");
-    pergunta->Press(mrYes);
+    Tocar(pergunta->Button(mrYes));
     TTvkMessageDialog* aviso = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (aviso = TTvkMessageDialog::Visible()) != nullptr && aviso != pergunta; }));
     EXPECT_EQ(aviso->Message(), "Ordem cancelada com sucesso!");
-    aviso->Press(mrOk);
+    Tocar(aviso->Button(mrOk));
     ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem.isNull(); }));
     ASSERT_TRUE(WaitUntil([&] { return cargas == 3 && !lista->Lista()->CarregandoItens(); }));
     linha = LinhaDaOrdem(uuid);

@@ -138,7 +138,7 @@ TEST_F(FrmListarProdutosServicosTest, TheDescriptionSearchAlwaysTakesLetters)
     auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs"));
     auto* combo = tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca"));
     for (int indice : {2, 1, 0}) {
-        combo->setCurrentIndex(indice);
+        Escolher(combo, indice);
         EXPECT_EQ(edit->inputMethodHints(), Qt::ImhNone) << indice;
     }
 }

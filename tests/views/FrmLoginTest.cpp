@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "controllers/StartupController.h"
+#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/Loading.h"
@@ -79,8 +80,7 @@ protected:
 
     static void Type(const char* edit, const QString& text)
     {
-        Edit(edit)->clear();
-        QTest::keyClicks(Edit(edit), text);
+        Digitar(Edit(edit), text);
     }
 
     // The dialog on top must say this; it is answered with OK.
@@ -93,7 +93,7 @@ protected:
             EXPECT_TRUE(dialog->Message().startsWith(message)) << dialog->Message().toStdString();
         else
             EXPECT_EQ(dialog->Message(), message);
-        dialog->Press(mrOk);
+        Tocar(dialog->Button(mrOk));
     }
 
     static void WaitIdle(const char* button)
@@ -138,7 +138,7 @@ TEST_F(LoginTest, ActivationWithTheDemoCompanyBindsTheDeviceAndTurnsToTheLoginPa
 {
     OpenLogin();
     Type("Edit_ConfigCnpj", kCnpjDemo);
-    QTest::mouseClick(Button("sbtn_verificaDispositivo"), Qt::LeftButton);
+    Tocar(Button("sbtn_verificaDispositivo"));
     EXPECT_EQ(Edit("Edit_ConfigCnpj")->text(), QStringLiteral("45.723.174/0001-10")) << "formatted at once";
     EXPECT_FALSE(Button("sbtn_verificaDispositivo")->isEnabled());
 
@@ -162,7 +162,7 @@ TEST_F(LoginTest, AnAlphanumericCnpjKeepsItsLettersInTheFieldAndInTheLookup)
     InserirEmpresaServidor(server->admin(), 7, QStringLiteral("12ABC34501DE35"), QStringLiteral("Polar Norte"));
     OpenLogin();
     Type("Edit_ConfigCnpj", QStringLiteral("12abc34501de35"));
-    QTest::mouseClick(Button("sbtn_verificaDispositivo"), Qt::LeftButton);
+    Tocar(Button("sbtn_verificaDispositivo"));
     EXPECT_EQ(Edit("Edit_ConfigCnpj")->text(), QStringLiteral("12.ABC.345/01DE-35"));
     ASSERT_TRUE(WaitUntil([] { return !frmLogin->Ocupado() && Tabs()->TabIndex() == 1; }));
     EXPECT_EQ(frmLogin->EmpresaCnpj(), QStringLiteral("12ABC34501DE35"));
@@ -193,7 +193,7 @@ TEST_F(LoginTest, RefusedActivationsSayWhyEnableTheButtonAgainAndStoreNothing)
         if (c.serverDown)
             TornarServidorInalcancavel();
         Type("Edit_ConfigCnpj", c.cnpj);
-        QTest::mouseClick(Button("sbtn_verificaDispositivo"), Qt::LeftButton);
+        Tocar(Button("sbtn_verificaDispositivo"));
         ExpectDialog(c.kind, c.message, c.serverDown);
         WaitIdle("sbtn_verificaDispositivo");
         EXPECT_TRUE(Edit("Edit_ConfigCnpj")->isEnabled());
@@ -206,13 +206,13 @@ TEST_F(LoginTest, TheEnterKeyStartsTheActivationOnlyOnAnUnboundDevice)
 {
     OpenLogin();
     Type("Edit_ConfigCnpj", kCnpjDemo);
-    QTest::keyClick(Edit("Edit_ConfigCnpj"), Qt::Key_Return);
+    Teclar(Edit("Edit_ConfigCnpj"), Qt::Key_Return);
     ASSERT_TRUE(WaitUntil([] { return !frmLogin->Ocupado() && Tabs()->TabIndex() == 1; }));
     EXPECT_EQ(ContarLinhasLocais(QStringLiteral("empresas")), 1);
 
     // Bound now: Enter on the login page does nothing.
     Type("edt_email_login", kEmailDemo);
-    QTest::keyClick(Edit("edt_email_login"), Qt::Key_Return);
+    Teclar(Edit("edt_email_login"), Qt::Key_Return);
     EXPECT_FALSE(frmLogin->Ocupado());
     EXPECT_EQ(TLoading::Backdrop(), nullptr);
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
@@ -238,14 +238,14 @@ TEST_F(LoginTest, ABoundDeviceStartsOnTheLoginPageAndTheGearAndArrowSlideBetween
     SaveScreenshot(frmLogin, QStringLiteral("login-acesso"));
 
     qputenv("TARVIK_ANIMATION_SCALE", "0.2");
-    QTest::mouseClick(Get<TTvkImage>("Image2"), Qt::LeftButton);
+    Tocar(Get<TTvkImage>("Image2"));
     EXPECT_EQ(Tabs()->TabIndex(), 0);
     ASSERT_TRUE(WaitUntil([] { return !Tabs()->Sliding(); }));
     EXPECT_EQ(Tabs()->ActiveTab()->objectName(), QStringLiteral("TabItem_Config"));
     EXPECT_EQ(Tabs()->ActiveTab()->pos(), QPoint(0, 0));
     SaveScreenshot(frmLogin, QStringLiteral("login-manutencao-vinculado"));
 
-    QTest::mouseClick(Get<TTvkImage>("img_voltar"), Qt::LeftButton);
+    Tocar(Get<TTvkImage>("img_voltar"));
     ASSERT_TRUE(WaitUntil([] { return !Tabs()->Sliding(); }));
     EXPECT_EQ(Tabs()->ActiveTab()->objectName(), QStringLiteral("TabItem_Login"));
     EXPECT_FALSE(Get<QWidget>("TabItem_Config")->isVisible());
@@ -281,7 +281,7 @@ TEST_F(LoginTest, RefusedLoginsSayWhyAndEnableTheButtonAgain)
         Edit("edt_email_login")->setFocus();
         if (c.focused && QByteArray(c.focused) == "edt_email_login")
             Edit("edt_senha_login")->setFocus();
-        QTest::mouseClick(Button("SpeedButtonLogin"), Qt::LeftButton);
+        Tocar(Button("SpeedButtonLogin"));
         ExpectDialog(mtWarning, c.message);
         WaitIdle("SpeedButtonLogin");
         if (c.focused) {
@@ -301,7 +301,7 @@ TEST_F(LoginTest, ALoginOpensTheHomeScreenWithTheLoginContextAndClosesTheLoginSc
     // Capital letters in the e-mail match the stored lower-case address.
     Type("edt_email_login", QStringLiteral("TECNICO@Tarvik.com.br"));
     Type("edt_senha_login", QStringLiteral("1234"));
-    QTest::mouseClick(Button("SpeedButtonLogin"), Qt::LeftButton);
+    Tocar(Button("SpeedButtonLogin"));
     ASSERT_TRUE(WaitUntil([] { return FrmMain && FrmMain->isVisible() && !frmLogin; }));
     EXPECT_EQ(MainForm(), FrmMain.data());
     EXPECT_EQ(FrmMain->Empresa_id(), 1);
@@ -320,11 +320,11 @@ TEST_F(LoginTest, TheRememberedLoginIsShownAfterARestartOfTheScreenOnlyWhenAsked
         SCOPED_TRACE(lembrar ? "remember" : "do not remember");
         OpenLogin();
         if (Tick() != lembrar)
-            QTest::mouseClick(Get<TTvkImage>("Image_Check"), Qt::LeftButton);
+            Tocar(Get<TTvkCheckBox>("Image_NCheck"));
         ASSERT_EQ(Tick(), lembrar);
         Type("edt_email_login", QStringLiteral(" Tecnico@tarvik.com.br "));
         Type("edt_senha_login", QStringLiteral("1234"));
-        QTest::mouseClick(Button("SpeedButtonLogin"), Qt::LeftButton);
+        Tocar(Button("SpeedButtonLogin"));
         ASSERT_TRUE(WaitUntil([] { return FrmMain && !frmLogin; }));
         delete FrmMain.data();
 
@@ -346,7 +346,8 @@ TEST_F(LoginTest, ResetAnsweredNoChangesNothing)
 {
     BindDemoDevice();
     OpenLogin();
-    QTest::mouseClick(Button("sbtn_Reset"), Qt::LeftButton);
+    Tocar(Get<TTvkImage>("Image2")); // the gear opens the maintenance page
+    Tocar(Button("sbtn_Reset"));
     TTvkMessageDialog* question = WaitForDialog();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->DlgType(), mtInformation);
@@ -354,12 +355,12 @@ TEST_F(LoginTest, ResetAnsweredNoChangesNothing)
     EXPECT_EQ(question->Message(),
               QStringLiteral("Deseja resetar o aplicativo ?\nIsso irá deletar todas suas informações, ao finalizar "
                              "o aplicativo será fechado, abra novamente.."));
-    question->Press(mrNo);
+    Tocar(question->Button(mrNo));
     EXPECT_FALSE(frmLogin->Ocupado());
     EXPECT_EQ(TLoading::Backdrop(), nullptr);
     EXPECT_EQ(ContarLinhasLocais(QStringLiteral("empresas")), 1);
     EXPECT_EQ(ContarLinhasLocais(QStringLiteral("funcionario")), 3);
-    EXPECT_EQ(Tabs()->TabIndex(), 1);
+    EXPECT_EQ(Tabs()->TabIndex(), 0) << "still on the maintenance page";
 }
 
 TEST_F(LoginTest, ResetAnsweredYesEmptiesTheDeviceAndEndsTheApplication)
@@ -373,8 +374,9 @@ TEST_F(LoginTest, ResetAnsweredYesEmptiesTheDeviceAndEndsTheApplication)
             lastStatus = TLoading::Status()->text();
     });
     const bool ended = RunsUntilQuit([] {
-        TTvkMessageDialog::AnswerNext([](TTvkMessageDialog& question) { question.Press(mrYes); });
-        QTest::mouseClick(Button("sbtn_Reset"), Qt::LeftButton);
+        TTvkMessageDialog::AnswerNext([](TTvkMessageDialog& question) { Tocar(question.Button(mrYes)); });
+        Tocar(Get<TTvkImage>("Image2"));
+        Tocar(Button("sbtn_Reset"));
     });
     EXPECT_TRUE(ended);
     EXPECT_EQ(lastStatus, QStringLiteral("encerrando..."));
@@ -386,8 +388,8 @@ TEST_F(LoginTest, PressingActivationOrLoginTwiceQuicklyStartsOneOperation)
 {
     OpenLogin();
     Type("Edit_ConfigCnpj", QStringLiteral("11222333000181"));
-    QTest::mouseDClick(Button("sbtn_verificaDispositivo"), Qt::LeftButton);
-    QTest::mouseClick(Button("sbtn_verificaDispositivo"), Qt::LeftButton);
+    TocarDuplo(Button("sbtn_verificaDispositivo"));
+    TapWindow(Button("sbtn_verificaDispositivo"), Button("sbtn_verificaDispositivo")->rect().center());
     ExpectDialog(mtWarning, QStringLiteral("Empresa não localizada!"));
     WaitIdle("sbtn_verificaDispositivo");
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "one activation, one message";
@@ -397,8 +399,8 @@ TEST_F(LoginTest, PressingActivationOrLoginTwiceQuicklyStartsOneOperation)
     OpenLogin();
     Type("edt_email_login", kEmailDemo);
     Type("edt_senha_login", QStringLiteral("errada"));
-    QTest::mouseDClick(Button("SpeedButtonLogin"), Qt::LeftButton);
-    QTest::mouseClick(Button("SpeedButtonLogin"), Qt::LeftButton);
+    TocarDuplo(Button("SpeedButtonLogin"));
+    TapWindow(Button("SpeedButtonLogin"), Button("SpeedButtonLogin")->rect().center());
     ExpectDialog(mtWarning, QStringLiteral("Usuario ou senha inválidos!"));
     WaitIdle("SpeedButtonLogin");
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "one login, one message";

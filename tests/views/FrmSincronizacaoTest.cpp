@@ -54,7 +54,7 @@ void Desmarcar(TfrmSinc* tela, const char* marca)
 {
     auto* tick = tela->findChild<TTvkImage*>(QString::fromLatin1(marca));
     ASSERT_NE(tick, nullptr) << marca;
-    QTest::mouseClick(tick, Qt::LeftButton);
+    Tocar(tick);
     EXPECT_TRUE(tick->isHidden()) << marca;
 }
 
@@ -149,7 +149,7 @@ TEST_F(SincronizacaoTelaTest, RunOfAllGroupsSendsTheNewOrderWholeAndReceivesTheS
 
     // OK on the success message closes the screen.
     ASSERT_NE(TTvkMessageDialog::Visible(), nullptr);
-    TTvkMessageDialog::Visible()->Press(mrOk);
+    Tocar(TTvkMessageDialog::Visible()->Button(mrOk));
     EXPECT_EQ(resultado, mrOk);
     EXPECT_TRUE(frmSinc.isNull());
 }
@@ -210,7 +210,7 @@ TEST_F(SincronizacaoTelaTest, RunOfTheCheckedGroupsChangesOnlyTheirMarks)
         for (const char* marca : c.desmarcar)
             EXPECT_TRUE(tela->findChild<TTvkImage*>(QString::fromLatin1(marca))->isHidden()) << marca;
 
-        TTvkMessageDialog::Visible()->Press(mrOk);
+        Tocar(TTvkMessageDialog::Visible()->Button(mrOk));
         EXPECT_TRUE(frmSinc.isNull());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -244,13 +244,13 @@ TEST_F(SincronizacaoTelaTest, AnsweringNoStartsNothing)
     QStringList textos;
     QObject::connect(tela, &TfrmSinc::ProgressoMostrado, tela, [&textos](const QString& t) { textos << t; });
 
-    QTest::mouseClick(tela->findChild<TTvkButton*>(QStringLiteral("btn_sinc")), Qt::LeftButton);
+    Tocar(tela->findChild<TTvkButton*>(QStringLiteral("btn_sinc")));
     TTvkMessageDialog* confirmacao = TTvkMessageDialog::Visible();
     ASSERT_NE(confirmacao, nullptr);
     EXPECT_EQ(confirmacao->Message(), QStringLiteral("Deseja sincronizar os dados com o servidor ? "));
     EXPECT_EQ(confirmacao->DlgType(), mtInformation);
     EXPECT_NE(confirmacao->Button(mrYes), nullptr);
-    confirmacao->Press(mrNo);
+    Tocar(confirmacao->Button(mrNo));
     QCoreApplication::processEvents();
 
     EXPECT_FALSE(tela->Executando());

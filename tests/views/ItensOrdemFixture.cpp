@@ -40,12 +40,9 @@ QString ItensOrdemTest::Texto(QWidget* tela, const QString& nomeDoRotulo)
 void ItensOrdemTest::DigitarQuantidade(QWidget* editor, const QString& texto, bool sair)
 {
     auto* edit = Controle<QLineEdit>(editor, QStringLiteral("edt_Quantidade"));
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, texto);
+    Digitar(edit, texto);
     if (sair)
-        QTest::keyClick(edit, Qt::Key_Return);
+        Teclar(edit, Qt::Key_Return);
 }
 
 void EscolherNoCatalogo(TFrmGerenciarOrdemItens* editor, int Posicao)

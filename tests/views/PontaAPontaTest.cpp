@@ -16,6 +16,7 @@
 #include "db/Tdm.h"
 #include "support/MySqlTestDatabase.h"
 #include "support/TempHome.h"
+#include "ui/TvkRectangle.h"
 #include "ui/AudioTestSupport.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalResult.h"
@@ -196,13 +197,13 @@ protected:
         TfrmLogin* login = frmLogin;
         auto* paginas = Controle<TTvkTabControl>(login, "TabControl_Login");
         ASSERT_EQ(paginas->TabIndex(), 0) << "a new device starts on the maintenance page";
-        QTest::keyClicks(Controle(login, "Edit_ConfigCnpj"), kCnpj);
+        Digitar(Controle(login, "Edit_ConfigCnpj"), kCnpj);
         Tocar(Controle(login, "sbtn_verificaDispositivo"));
         ASSERT_TRUE(WaitUntil([&] { return !login->Ocupado() && paginas->TabIndex() == 1; }));
         EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
 
-        QTest::keyClicks(Controle(login, "edt_email_login"), tecnico.email);
-        QTest::keyClicks(Controle(login, "edt_senha_login"), tecnico.senha);
+        Digitar(Controle(login, "edt_email_login"), tecnico.email);
+        Digitar(Controle(login, "edt_senha_login"), tecnico.senha);
         Tocar(Controle(login, "SpeedButtonLogin"));
         ASSERT_TRUE(WaitUntil([] { return FrmMain && FrmMain->isVisible() && !frmLogin; }));
     }
@@ -230,7 +231,7 @@ protected:
             SaveScreenshot(tela, screenshot);
         TTvkMessageDialog* sucesso = TTvkMessageDialog::Visible();
         ASSERT_NE(sucesso, nullptr);
-        sucesso->Press(mrOk);
+        Tocar(sucesso->Button(mrOk));
         ASSERT_TRUE(WaitUntil([] { return frmSinc.isNull(); }));
     }
 
@@ -372,7 +373,7 @@ TEST_F(PontaAPontaTest, AnOrderMadeOnOneDeviceReachesTheServerWholeComesBackChan
     AdicionarAnexo(anexos, 2, arquivoPdf);
     AdicionarAnexo(anexos, 1, QString());
     EXPECT_EQ(anexos->ScrollBoxClientes()->Cards().size(), 3);
-    TocarNoTopo(Controle(anexos, "SpeedButton_MenuPrincipal"));
+    Tocar(Controle(anexos, "SpeedButton_MenuPrincipal"));
     ASSERT_TRUE(WaitUntil([] { return FrmListarOrdemAnexos.isNull(); }));
 
     // Started, then concluded with both signatures drawn on the pad.

@@ -11,6 +11,7 @@
 #include "controllers/OrdemServicoItensController.h"
 #include "controllers/StartupController.h"
 #include "db/Tdm.h"
+#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkButton.h"
@@ -88,13 +89,13 @@ ExecucaoVista Sincronizar(TfrmSinc* tela, const std::function<void(const QString
             if (aoMostrar)
                 aoMostrar(texto);
         });
-    QTest::mouseClick(tela->findChild<TTvkButton*>(QStringLiteral("btn_sinc")), Qt::LeftButton);
+    Tocar(tela->findChild<TTvkButton*>(QStringLiteral("btn_sinc")));
     TTvkMessageDialog* confirmacao = TTvkMessageDialog::Visible();
     EXPECT_NE(confirmacao, nullptr);
     if (!confirmacao)
         return vista;
     EXPECT_EQ(confirmacao->Message(), kConfirmacao);
-    confirmacao->Press(mrYes);
+    Tocar(confirmacao->Button(mrYes));
     EXPECT_TRUE(tela->Executando());
     EXPECT_TRUE(WaitUntil([tela] { return !tela->Executando(); }));
     // The run's own dialogs: those shown on the screen after the confirmation, oldest first.
@@ -110,7 +111,7 @@ ExecucaoVista Sincronizar(TfrmSinc* tela, const std::function<void(const QString
 void FecharDialogos(TfrmSinc* tela)
 {
     while (TTvkMessageDialog* d = TTvkMessageDialog::Visible())
-        d->Press(mrOk);
+        Tocar(d->Button(mrOk));
     EXPECT_TRUE(WaitUntil([tela] { return tela->findChildren<TTvkMessageDialog*>().isEmpty(); }));
 }
 

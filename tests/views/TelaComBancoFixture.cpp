@@ -100,28 +100,10 @@ bool RolarAteOFim(TCardScrollBox* scrollBox, TIncrementalList* lista)
     return true;
 }
 
-void Tocar(QWidget* controle)
-{
-    ASSERT_TRUE(controle);
-    QTest::mouseClick(controle, Qt::LeftButton, Qt::NoModifier, controle->rect().center());
-}
-
 void Buscar(QWidget* tela, TIncrementalList* lista, int Tipo, const QString& Texto)
 {
-    tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca"))->setCurrentIndex(Tipo);
-    auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs"));
-    edit->clear();
-    QTest::keyClicks(edit, Texto);
+    Escolher(tela->findChild<QComboBox*>(QStringLiteral("ComboBox_TipoBusca")), Tipo);
+    Digitar(tela->findChild<QLineEdit*>(QStringLiteral("Edit_BuscaOs")), Texto);
     Tocar(tela->findChild<QWidget*>(QStringLiteral("SpeedButton_BuscaOS")));
     EXPECT_TRUE(EsperarCarga(lista));
-}
-
-void Digitar(QWidget* Campo, const QString& Texto)
-{
-    for (const QChar c : Texto) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(Campo, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(Campo, &release);
-    }
 }

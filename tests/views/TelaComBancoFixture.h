@@ -55,15 +55,9 @@ bool RolarAteOFim(TCardScrollBox* scrollBox, TIncrementalList* lista);
 template <typename TCard>
 QList<TCard*> CardsDe(TCardScrollBox* scrollBox);
 
-// A real press and release on the control.
-void Tocar(QWidget* controle);
-
 // On a register list: chooses the kind of search, types the text into the search box as a user
 // does, taps search and waits for the load it starts.
 void Buscar(QWidget* tela, TIncrementalList* lista, int Tipo, const QString& Texto);
-
-// Types the text key by key, accents included.
-void Digitar(QWidget* Campo, const QString& Texto);
 
 template <typename TCard>
 QList<TCard*> CardsDe(TCardScrollBox* scrollBox)
