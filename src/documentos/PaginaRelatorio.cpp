@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr qreal kMargem = 15;       // mm
+constexpr qreal kMargem = 12;       // mm
 constexpr qreal kAlturaRodape = 10; // mm, below the area
 const QColor kCorRodape(0x55, 0x66, 0x77);
 
@@ -36,6 +36,9 @@ QFont FonteRelatorio(qreal pontos, bool negrito)
     QFont fonte(QStringLiteral("Roboto"));
     fonte.setPointSizeF(pontos);
     fonte.setBold(negrito);
+    // Without shaping there are no ligatures: "fi" stays two letters that a reader of the PDF can
+    // search and copy.
+    fonte.setStyleStrategy(QFont::PreferNoShaping);
     return fonte;
 }
 

@@ -114,7 +114,7 @@ private:
     void Cabecalho()
     {
         const QRectF area = P.Area();
-        const qreal altura = P.mm(20);
+        const qreal altura = P.mm(17);
         if (Pintor()) {
             Pintor()->fillRect(QRectF(area.left(), P.Y(), area.width(), altura), kAzul);
             const QRectF dentro = QRectF(area.left(), P.Y(), area.width(), altura).adjusted(P.mm(4), P.mm(3), -P.mm(4), 0);
@@ -156,13 +156,13 @@ private:
         P.Avancar(altura);
     }
 
-    // A section title with room for a first line under it.
-    void Secao(const QString& titulo)
+    // A section title, kept on the page of what follows it (at least primeiro high).
+    void Secao(const QString& titulo, qreal primeiro = 0)
     {
         const QFont fonte = FonteRelatorio(11.5, true);
         const qreal altura = P.AlturaTexto(titulo, fonte, P.Area().width());
-        P.Avancar(P.mm(4));
-        P.Garantir(altura + P.mm(12));
+        P.Avancar(P.mm(3));
+        P.Garantir(altura + P.mm(2.5) + qMax(primeiro, P.mm(12)));
         P.TextoEm(titulo, fonte, kLegenda, P.Area().left(), P.Y(), P.Area().width());
         P.Avancar(altura + P.mm(0.8));
         if (Pintor()) {
@@ -185,7 +185,7 @@ private:
             P.Garantir(altura);
             P.TextoEm(nome + QLatin1Char(':'), legenda, kSuave, P.Area().left(), P.Y(), coluna);
             P.TextoEm(mostrado, valor, kTexto, P.Area().left() + coluna, P.Y(), largura);
-            P.Avancar(altura + P.mm(0.8));
+            P.Avancar(altura + P.mm(0.3));
         }
     }
 
@@ -208,7 +208,7 @@ private:
     void LinhaTabela(const QStringList& celulas, const QFont& fonte, bool cabecalho, bool listrada)
     {
         const QList<TColuna> colunas = ColunasItens();
-        const qreal folga = P.mm(1.5);
+        const qreal folga = P.mm(1.1);
         const qreal largura = P.Area().width();
         const qreal altura = AlturaLinha(celulas, fonte);
         P.Garantir(altura);
@@ -228,7 +228,7 @@ private:
     qreal AlturaLinha(const QStringList& celulas, const QFont& fonte) const
     {
         const QList<TColuna> colunas = ColunasItens();
-        const qreal folga = P.mm(1.5);
+        const qreal folga = P.mm(1.1);
         qreal altura = 0;
         for (int i = 0; i < colunas.size(); ++i)
             altura = qMax(altura, P.AlturaTexto(celulas[i], fonte, P.Area().width() * colunas[i].fracao - 2 * folga));
@@ -275,10 +275,10 @@ private:
     {
         if (D.Fotos.isEmpty())
             return;
-        Secao(QStringLiteral("Fotos"));
         const qreal espaco = P.mm(4);
         const qreal lado = (P.Area().width() - (kFotosPorLinha - 1) * espaco) / kFotosPorLinha;
-        const qreal alturaFoto = lado * 0.75;
+        const qreal alturaFoto = lado * 0.5;
+        Secao(QStringLiteral("Fotos"), alturaFoto + P.mm(5));
         const QFont fonte = FonteRelatorio(8.5);
         for (int inicio = 0; inicio < D.Fotos.size(); inicio += kFotosPorLinha) {
             const int fim = qMin<int>(inicio + kFotosPorLinha, D.Fotos.size());
@@ -316,16 +316,16 @@ private:
 
     void Assinaturas()
     {
-        Secao(QStringLiteral("Assinaturas"));
         const qreal espaco = P.mm(10);
         const qreal largura = (P.Area().width() - espaco) / 2;
-        const qreal alturaImagem = P.mm(28);
+        const qreal alturaImagem = P.mm(18);
         const QFont nome = FonteRelatorio(10, true);
         const QFont rotulo = FonteRelatorio(9);
         const QString tecnico = D.TecnicoNome.isEmpty() ? QStringLiteral("—") : D.TecnicoNome;
         const QString cliente = D.ClienteNome.isEmpty() ? QStringLiteral("—") : D.ClienteNome;
         const qreal textos = qMax(P.AlturaTexto(tecnico, nome, largura), P.AlturaTexto(cliente, nome, largura)) +
                              P.AlturaTexto(QStringLiteral("X"), rotulo, largura);
+        Secao(QStringLiteral("Assinaturas"), alturaImagem + P.mm(2) + textos);
         P.Garantir(alturaImagem + P.mm(2) + textos);
         const qreal y = P.Y();
         Assinatura(D.AssinaturaTecnico, tecnico, QStringLiteral("Técnico responsável"),
