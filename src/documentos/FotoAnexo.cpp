@@ -5,7 +5,6 @@
 #include <QImageWriter>
 #include <QPainter>
 
-#include <cmath>
 
 namespace {
 
@@ -18,12 +17,12 @@ QSize Reduzido(QSize tamanho, int maxLado)
 {
     if (maxLado > 0 && qMax(tamanho.width(), tamanho.height()) > maxLado)
         return tamanho.scaled(maxLado, maxLado, Qt::KeepAspectRatio);
-    const qint64 pixels = qint64(tamanho.width()) * tamanho.height();
-    if (pixels > kPixelsDecodificaveis) {
-        const double fator = std::sqrt(double(kPixelsDecodificaveis) / double(pixels));
-        return (QSizeF(tamanho) * fator).toSize();
-    }
-    return tamanho;
+    // Halving keeps to the sizes a JPEG decoder reaches directly (1/2, 1/4, 1/8), without first
+    // decoding the picture whole.
+    QSize reduzido = tamanho;
+    while (qint64(reduzido.width()) * reduzido.height() > kPixelsDecodificaveis)
+        reduzido /= 2;
+    return reduzido;
 }
 
 struct TLeitura {
