@@ -122,6 +122,7 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
     colunaStatus->addWidget(Legenda(QStringLiteral("Status"), QStringLiteral("Label4")));
     colunaStatus->addWidget(lblStatus);
     sbtn_Relatorio = Botao(QStringLiteral("📄 Relatório"), TButtonStyle::BotaoAzul, QStringLiteral("sbtn_Relatorio"));
+    sbtn_Relatorio->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     sbtn_Relatorio->setFixedSize(140, 40);
     sbtn_Relatorio->hide();
     auto* linhaStatus = new QHBoxLayout(Lyt_Status);
