@@ -5,7 +5,6 @@
 #include <QImageWriter>
 #include <QPainter>
 
-
 namespace {
 
 constexpr int kQualidadeJpeg = 85;
@@ -51,8 +50,7 @@ TLeitura Ler(const QByteArray& Bytes, int MaxLado)
     leitura.alterada = leitura.alterada || reader.transformation() != QImageIOHandler::TransformationNone;
     leitura.imagem = reader.read();
     // Readers that cannot decode at a reduced size scale after decoding; make sure of the bound.
-    if (!leitura.imagem.isNull() && MaxLado > 0 &&
-        qMax(leitura.imagem.width(), leitura.imagem.height()) > MaxLado)
+    if (!leitura.imagem.isNull() && MaxLado > 0 && qMax(leitura.imagem.width(), leitura.imagem.height()) > MaxLado)
         leitura.imagem = leitura.imagem.scaled(MaxLado, MaxLado, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return leitura;
 }

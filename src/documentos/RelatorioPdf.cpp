@@ -1,8 +1,8 @@
 #include "documentos/RelatorioPdf.h"
 
+#include "db/DateTimeUtil.h"
 #include "documentos/FotoAnexo.h"
 #include "documentos/PaginaRelatorio.h"
-#include "db/DateTimeUtil.h"
 #include "models/FormatoTexto.h"
 
 #include <QBuffer>
@@ -101,8 +101,7 @@ public:
                 {QStringLiteral("Concluída em"), DataLocal(D.ConcluidaEm)},
                 {QStringLiteral("Técnico"), D.TecnicoNome}});
         Secao(QStringLiteral("Descrição do serviço"));
-        P.Paragrafo(D.Descricao.trimmed().isEmpty() ? QStringLiteral("—") : D.Descricao, FonteRelatorio(10),
-                    kTexto);
+        P.Paragrafo(D.Descricao.trimmed().isEmpty() ? QStringLiteral("—") : D.Descricao, FonteRelatorio(10), kTexto);
         Itens();
         Fotos();
         Assinaturas();
@@ -117,7 +116,8 @@ private:
         const qreal altura = P.mm(17);
         if (Pintor()) {
             Pintor()->fillRect(QRectF(area.left(), P.Y(), area.width(), altura), kAzul);
-            const QRectF dentro = QRectF(area.left(), P.Y(), area.width(), altura).adjusted(P.mm(4), P.mm(3), -P.mm(4), 0);
+            const QRectF dentro =
+                QRectF(area.left(), P.Y(), area.width(), altura).adjusted(P.mm(4), P.mm(3), -P.mm(4), 0);
             Pintor()->setPen(Qt::white);
             Pintor()->setFont(FonteRelatorio(16, true));
             Pintor()->drawText(dentro, Qt::AlignLeft | Qt::AlignTop,
@@ -346,10 +346,10 @@ private:
                 Pintor()->drawText(caixa, Qt::AlignCenter, QStringLiteral("Sem assinatura"));
             } else {
                 const QSizeF tamanho = QSizeF(imagem.size()).scaled(caixa.size(), Qt::KeepAspectRatio);
-                Pintor()->drawImage(QRectF(QPointF(caixa.center().x() - tamanho.width() / 2,
-                                                   caixa.bottom() - tamanho.height()),
-                                           tamanho),
-                                    imagem);
+                Pintor()->drawImage(
+                    QRectF(QPointF(caixa.center().x() - tamanho.width() / 2, caixa.bottom() - tamanho.height()),
+                           tamanho),
+                    imagem);
             }
             Pintor()->setPen(QPen(kTexto, P.mm(0.3)));
             Pintor()->drawLine(caixa.bottomLeft(), caixa.bottomRight());
@@ -401,5 +401,6 @@ QString NomeArquivoRelatorio(int OrdemNumero, const QString& ClienteNome)
     QString cliente = ClienteNome.trimmed();
     cliente.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]+")), QStringLiteral("-"));
     const QString numero = OrdemNumero > 0 ? QString::number(OrdemNumero) : QStringLiteral("nova");
-    return cliente.isEmpty() ? QStringLiteral("OS-%1.pdf").arg(numero) : QStringLiteral("OS-%1-%2.pdf").arg(numero, cliente);
+    return cliente.isEmpty() ? QStringLiteral("OS-%1.pdf").arg(numero)
+                             : QStringLiteral("OS-%1-%2.pdf").arg(numero, cliente);
 }

@@ -60,8 +60,7 @@ void LerFotos(const QString& OrdemUUID, TDadosRelatorio& Dados)
 
 } // namespace
 
-bool TRelatorioOrdemModel::GetDados(const QString& OrdemUUID, TDadosRelatorio& Dados,
-                                    const TNotificaCallback& Notifica)
+bool TRelatorioOrdemModel::GetDados(const QString& OrdemUUID, TDadosRelatorio& Dados, const TNotificaCallback& Notifica)
 {
     Dados = TDadosRelatorio();
     try {
@@ -85,9 +84,9 @@ bool TRelatorioOrdemModel::GetDados(const QString& OrdemUUID, TDadosRelatorio& D
         auto texto = [&o](const char* coluna) { return o.asString(0, QString::fromLatin1(coluna)); };
         Dados.EmpresaNome = texto("razaosocial").trimmed().isEmpty() ? texto("nomefantasia") : texto("razaosocial");
         Dados.EmpresaCnpj = texto("cnpj");
-        Dados.EmpresaEndereco = Endereco(texto("empresa_endereco"), texto("end_numero"), texto("empresa_complemento"),
-                                         texto("empresa_bairro"), texto("empresa_cidade"), texto("empresa_uf"),
-                                         texto("cep"));
+        Dados.EmpresaEndereco =
+            Endereco(texto("empresa_endereco"), texto("end_numero"), texto("empresa_complemento"),
+                     texto("empresa_bairro"), texto("empresa_cidade"), texto("empresa_uf"), texto("cep"));
         Dados.EmpresaFone = texto("fone");
         Dados.OrdemNumero = o.asInteger(0, QStringLiteral("id"));
         Dados.OrdemStatus = texto("status");
@@ -97,8 +96,8 @@ bool TRelatorioOrdemModel::GetDados(const QString& OrdemUUID, TDadosRelatorio& D
         Dados.ConcluidaEm = o.asDateTime(0, QStringLiteral("data_concluida"));
         Dados.ClienteNome = texto("Razao");
         Dados.ClienteDocumento = texto("Cpf_Cnpj");
-        Dados.ClienteEndereco = Endereco(texto("Endereco"), texto("End_Numero"), texto("Complemento"),
-                                         texto("Bairro"), texto("Cidade"), texto("UF"));
+        Dados.ClienteEndereco = Endereco(texto("Endereco"), texto("End_Numero"), texto("Complemento"), texto("Bairro"),
+                                         texto("Cidade"), texto("UF"));
         Dados.TecnicoNome = texto("tecnico_nome");
         Dados.AssinaturaTecnico = o.asBytes(0, QStringLiteral("assinatura_Tec"));
         Dados.AssinaturaCliente = o.asBytes(0, QStringLiteral("assinatura_Cli"));

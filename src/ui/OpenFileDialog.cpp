@@ -69,7 +69,8 @@ void SalvarArquivo(QWidget* form, const QString& Filtro, const QString& NomePadr
     dialogo->setObjectName(QStringLiteral("SaveDialog"));
     dialogo->setFileMode(QFileDialog::AnyFile);
     dialogo->setAcceptMode(QFileDialog::AcceptSave);
-    const QString extensao = Filtro.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(';'), 0, 0).section(QLatin1Char('.'), 1);
+    const QString extensao =
+        Filtro.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(';'), 0, 0).section(QLatin1Char('.'), 1);
     dialogo->setDefaultSuffix(extensao);
     Mostrar(dialogo, std::move(escolhido));
 }

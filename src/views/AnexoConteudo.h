@@ -9,9 +9,9 @@
 // that a file of any size leaves the screen responsive.
 struct TConteudoAnexo {
     QByteArray bytes;
-    QString erro;     // why the file or the working audio file could not be read or written
-    QImage imagem;    // foto: the picture, null when the bytes are not one
-    QImage paginaPdf; // pdf: the first page, null when the document cannot be rendered
+    QString erro;              // why the file or the working audio file could not be read or written
+    QImage imagem;             // foto: the picture, null when the bytes are not one
+    QImage paginaPdf;          // pdf: the first page, null when the document cannot be rendered
     bool pdfProtegido = false; // pdf: opening it needs a password, so no page can be shown
 };
 

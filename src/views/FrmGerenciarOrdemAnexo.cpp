@@ -432,7 +432,8 @@ void TFrmGerenciarOrdemAnexo::MostrarPaginaPdf(const TConteudoAnexo& conteudo)
 void TFrmGerenciarOrdemAnexo::MostrarTamanho(const TConteudoAnexo& conteudo)
 {
     if (!conteudo.imagem.isNull())
-        lblViewtipofile->setText(QStringLiteral("Arquivo de imagem · ") + FormatarTamanhoArquivo(conteudo.bytes.size()));
+        lblViewtipofile->setText(QStringLiteral("Arquivo de imagem · ") +
+                                 FormatarTamanhoArquivo(conteudo.bytes.size()));
 }
 
 void TFrmGerenciarOrdemAnexo::btnSalvarClick()

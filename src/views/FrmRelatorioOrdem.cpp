@@ -103,8 +103,8 @@ void TFrmRelatorioOrdem::GerarRelatorio()
         [ordem, previa] {
             TRelatorioFeito feito;
             TDadosRelatorio dados;
-            if (!TRelatorioOrdemController::GetDados(
-                    ordem, dados, [&feito](const QString& Msg, TMsgDlgType) { feito.erro = Msg; })) {
+            if (!TRelatorioOrdemController::GetDados(ordem, dados,
+                                                     [&feito](const QString& Msg, TMsgDlgType) { feito.erro = Msg; })) {
                 if (feito.erro.isEmpty())
                     feito.erro = QStringLiteral("Ordem não encontrada!");
                 return feito;

@@ -54,7 +54,8 @@ QString DescricaoLonga()
 {
     QString texto;
     for (int i = 1; texto.size() < 2000; ++i)
-        texto += QStringLiteral("Etapa %1: verificação da pressão, limpeza das serpentinas e inspeção elétrica. ").arg(i);
+        texto +=
+            QStringLiteral("Etapa %1: verificação da pressão, limpeza das serpentinas e inspeção elétrica. ").arg(i);
     return texto.left(2000).trimmed();
 }
 
@@ -121,8 +122,8 @@ TEST_F(RelatorioPdfTest, ItsTextHoldsTheOrderClientItemsAndTotal)
 TEST_F(RelatorioPdfTest, LongContentFlowsOntoFurtherPagesWhole)
 {
     QList<QByteArray> fotos;
-    for (QColor cor : {Qt::darkCyan, Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkMagenta, Qt::darkYellow,
-                       Qt::black})
+    for (QColor cor :
+         {Qt::darkCyan, Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkMagenta, Qt::darkYellow, Qt::black})
         fotos << Jpeg(cor);
     const QString descricao = DescricaoLonga();
     ASSERT_EQ(descricao.size(), 2000 - 1);
@@ -194,8 +195,10 @@ TEST_F(RelatorioPdfTest, AnOrderNotOnTheDeviceGivesNoData)
 
 TEST(NomeArquivoRelatorio, NamesTheFileAfterNumberAndClient)
 {
-    EXPECT_EQ(NomeArquivoRelatorio(123, QStringLiteral("Padaria São João")), QStringLiteral("OS-123-Padaria São João.pdf"));
-    EXPECT_EQ(NomeArquivoRelatorio(0, QStringLiteral("Padaria São João")), QStringLiteral("OS-nova-Padaria São João.pdf"));
+    EXPECT_EQ(NomeArquivoRelatorio(123, QStringLiteral("Padaria São João")),
+              QStringLiteral("OS-123-Padaria São João.pdf"));
+    EXPECT_EQ(NomeArquivoRelatorio(0, QStringLiteral("Padaria São João")),
+              QStringLiteral("OS-nova-Padaria São João.pdf"));
     EXPECT_EQ(NomeArquivoRelatorio(7, QStringLiteral("A/B: \"C\"")), QStringLiteral("OS-7-A-B- -C-.pdf"));
     EXPECT_EQ(NomeArquivoRelatorio(7, QString()), QStringLiteral("OS-7.pdf"));
 }

@@ -1,9 +1,9 @@
 // The service report kept with its order: one attachment per order on every device and on the
 // server, replaced when the report is made again, with the other attachments left alone.
+#include "models/RelatorioOrdemModel.h"
 #include "ItensAnexosFixture.h"
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "controllers/RelatorioOrdemController.h"
-#include "models/RelatorioOrdemModel.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ TEST_F(RelatorioOrdemModelTest, MakingTheReportAgainReplacesItHereAndOnTheServer
 
     ASSERT_TRUE(TRelatorioOrdemController::AnexarRelatorio(kOrdem, QByteArrayLiteral("%PDF segundo")));
     EXPECT_EQ(TOrdemServicoIAnexosController::GetCount(kOrdem), 2) << "the photo and one report";
-    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT Indic_Sync FROM ordem_servico_anexos WHERE tipo = 'pdf'")).toInt(), 0)
+    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT Indic_Sync FROM ordem_servico_anexos WHERE tipo = 'pdf'")).toInt(),
+              0)
         << "to be sent again";
     EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT item FROM ordem_servico_anexos WHERE tipo = 'pdf'")).toInt(), 2)
         << "keeps its number";

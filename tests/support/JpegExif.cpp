@@ -7,7 +7,8 @@ QByteArray ComOrientacaoExif(const QByteArray& Jpeg, quint16 Orientacao)
                                           "0001"
                                           "011200030000000100");
     tiff += char(Orientacao & 0xFF);
-    tiff += QByteArray::fromHex("0000" "00000000");
+    tiff += QByteArray::fromHex("0000"
+                                "00000000");
     const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
     const int tamanho = exif.size() + 2;
     QByteArray app1 = QByteArray::fromHex("FFE1");

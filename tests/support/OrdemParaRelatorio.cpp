@@ -40,19 +40,20 @@ QString GravarOrdemParaRelatorio(const TOrdemRelatorioTeste& Ordem)
                            "VALUES (1, 7, :uuid, :nome)"),
             {{QStringLiteral("uuid"), tecnico}, {QStringLiteral("nome"), kTecnicoRelatorio}});
     const QString ordem = NovoGUID();
-    db.exec(QStringLiteral("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, cliente_uuid, tecnico_uuid, status, "
-                           "descricao, data_inicio, data_concluida, assinatura_Tec, assinatura_Cli, created_on, "
-                           "updated_on) VALUES (:id, 1, :uuid, :cliente, :tecnico, :status, :descricao, "
-                           "'2026-03-10 12:05:00', CASE WHEN :status = 'CONCLUIDA' THEN '2026-03-10 14:40:00' END, "
-                           ":tec, :cli, '2026-03-09 18:30:00', '2026-03-10 14:40:00')"),
-            {{QStringLiteral("id"), Ordem.numero},
-             {QStringLiteral("uuid"), ordem},
-             {QStringLiteral("cliente"), cliente},
-             {QStringLiteral("tecnico"), tecnico},
-             {QStringLiteral("status"), Ordem.status},
-             {QStringLiteral("descricao"), Ordem.descricao},
-             {QStringLiteral("tec"), Ordem.assinaturaTecnico.isEmpty() ? QVariant() : QVariant(Ordem.assinaturaTecnico)},
-             {QStringLiteral("cli"), Ordem.assinaturaCliente.isEmpty() ? QVariant() : QVariant(Ordem.assinaturaCliente)}});
+    db.exec(
+        QStringLiteral("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, cliente_uuid, tecnico_uuid, status, "
+                       "descricao, data_inicio, data_concluida, assinatura_Tec, assinatura_Cli, created_on, "
+                       "updated_on) VALUES (:id, 1, :uuid, :cliente, :tecnico, :status, :descricao, "
+                       "'2026-03-10 12:05:00', CASE WHEN :status = 'CONCLUIDA' THEN '2026-03-10 14:40:00' END, "
+                       ":tec, :cli, '2026-03-09 18:30:00', '2026-03-10 14:40:00')"),
+        {{QStringLiteral("id"), Ordem.numero},
+         {QStringLiteral("uuid"), ordem},
+         {QStringLiteral("cliente"), cliente},
+         {QStringLiteral("tecnico"), tecnico},
+         {QStringLiteral("status"), Ordem.status},
+         {QStringLiteral("descricao"), Ordem.descricao},
+         {QStringLiteral("tec"), Ordem.assinaturaTecnico.isEmpty() ? QVariant() : QVariant(Ordem.assinaturaTecnico)},
+         {QStringLiteral("cli"), Ordem.assinaturaCliente.isEmpty() ? QVariant() : QVariant(Ordem.assinaturaCliente)}});
     for (int i = 1; i <= Ordem.itens; ++i)
         db.exec(QStringLiteral("INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, "
                                "descricao, valor_unitario, quantidade) VALUES (:item, :uuid, :ordem, '{PS-01}', :tipo, "

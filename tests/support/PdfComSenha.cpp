@@ -5,8 +5,8 @@
 
 namespace {
 
-const QByteArray kPreenchimento = QByteArray::fromHex(
-    "28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
+const QByteArray kPreenchimento =
+    QByteArray::fromHex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
 
 QByteArray Preencher(const QByteArray& senha)
 {

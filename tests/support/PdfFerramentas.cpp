@@ -25,9 +25,8 @@ QString TextoDoPdf(const QByteArray& Pdf)
     if (!arquivo.open() || arquivo.write(Pdf) != Pdf.size() || !arquivo.flush())
         return {};
     QByteArray texto;
-    if (!Executar(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo.fileName(),
-                                                QStringLiteral("-")},
-                  &texto))
+    if (!Executar(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo.fileName(), QStringLiteral("-")}, &texto))
         return {};
     return QString::fromUtf8(texto);
 }
@@ -43,8 +42,8 @@ QStringList PaginasEmPng(const QByteArray& Pdf, const QString& Prefixo, int Dpi)
         return {};
     QStringList paginas;
     const QFileInfo base(Prefixo);
-    for (const QFileInfo& f : QDir(base.absolutePath()).entryInfoList({base.fileName() + QStringLiteral("-*.png")},
-                                                                      QDir::Files, QDir::Name))
+    for (const QFileInfo& f :
+         QDir(base.absolutePath()).entryInfoList({base.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
         paginas << f.absoluteFilePath();
     return paginas;
 }

@@ -105,9 +105,9 @@ TEST_F(AnexoFotoPdfTest, APasswordProtectedPdfIsKeptUnchangedAndShownAsProtected
     EXPECT_EQ(Guardado(), pdf);
 
     // Looked at again later, it is still shown as protected.
-    const QString item = Ler(QStringLiteral("SELECT item_uuid FROM ordem_servico_anexos WHERE ordem_uuid = :uuid"),
-                             ordemUuid)
-                             .toString();
+    const QString item =
+        Ler(QStringLiteral("SELECT item_uuid FROM ordem_servico_anexos WHERE ordem_uuid = :uuid"), ordemUuid)
+            .toString();
     editor = AbrirEditor(0, item);
     ASSERT_TRUE(WaitUntil([this] { return !editor->Ocupado() && !editor->Arquivo().isEmpty(); }));
     EXPECT_EQ(Legenda(), QStringLiteral("PDF protegido por senha"));

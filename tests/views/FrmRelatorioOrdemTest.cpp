@@ -74,7 +74,8 @@ protected:
 
     int RelatoriosAnexados(const QString& uuid)
     {
-        return Ler(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE ordem_uuid = :uuid AND tipo = 'pdf'"),
+        return Ler(QStringLiteral(
+                       "SELECT COUNT(*) FROM ordem_servico_anexos WHERE ordem_uuid = :uuid AND tipo = 'pdf'"),
                    uuid)
             .toInt();
     }
@@ -100,8 +101,10 @@ TEST_F(FrmRelatorioOrdemTest, TheButtonShowsForOrdersInProgressAndConcluded)
 
 TEST_F(FrmRelatorioOrdemTest, AConcludedOrdersReportIsSavedAndAttachedOnlyOnce)
 {
-    const QString uuid = GravarOrdemParaRelatorio(
-        {.itens = 5, .fotos = {ImagemPng(800)}, .assinaturaTecnico = ImagemPng(300), .assinaturaCliente = ImagemPng(300)});
+    const QString uuid = GravarOrdemParaRelatorio({.itens = 5,
+                                                   .fotos = {ImagemPng(800)},
+                                                   .assinaturaTecnico = ImagemPng(300),
+                                                   .assinaturaCliente = ImagemPng(300)});
     TFrmGerenciarOrdem* editor = AbrirEditor(uuid);
     TFrmRelatorioOrdem* relatorio = AbrirRelatorio(editor);
     ASSERT_NE(relatorio, nullptr);
