@@ -13,6 +13,7 @@
 #include "views/BotaoImagem.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QPdfDocument>
@@ -53,6 +54,7 @@ TFrmRelatorioOrdem::TFrmRelatorioOrdem(QWidget* parent) : TTvkForm(parent)
     lyt_toolbar->TituloCentralizado(QStringLiteral("Label1"), QStringLiteral("Relatório de Serviço"));
 
     m_documento = new QPdfDocument(this);
+    m_leitura = new QBuffer(m_documento);
     pdf_Relatorio = new QPdfView;
     pdf_Relatorio->setObjectName(QStringLiteral("pdf_Relatorio"));
     pdf_Relatorio->setPageMode(QPdfView::PageMode::MultiPage);
@@ -130,10 +132,10 @@ void TFrmRelatorioOrdem::RelatorioGerado(const QByteArray& Pdf, const QString& N
 {
     FPdf = Pdf;
     FNomeArquivo = NomeArquivo;
-    m_leitura.close();
-    m_leitura.setData(FPdf);
-    m_leitura.open(QIODevice::ReadOnly);
-    m_documento->load(&m_leitura);
+    m_leitura->close();
+    m_leitura->setData(FPdf);
+    m_leitura->open(QIODevice::ReadOnly);
+    m_documento->load(m_leitura);
     sbtn_SalvarPdf->setEnabled(true);
     // Only a concluded order's report is kept with it; a preview would go to the back office as if final.
     sbtn_Anexar->setEnabled(!FPrevia);

@@ -2,10 +2,10 @@
 
 #include "ui/TvkForm.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QPointer>
 
+class QBuffer;
 class QPdfDocument;
 class QPdfView;
 class TTvkButton;
@@ -46,8 +46,8 @@ private:
     bool FPrevia = false;
     QByteArray FPdf;
     QString FNomeArquivo;
-    QBuffer m_leitura; // the document reads the report from here while shown
     QPdfDocument* m_documento;
+    QBuffer* m_leitura; // the document reads the report from here; its child, so it outlives it
     bool m_mostrado = false;
 };
 
