@@ -65,6 +65,7 @@ rodar tvk_bench_sinc SincronizacaoBench
 rodar tvk_bench_ativacao AtivacaoBench
 rodar tvk_bench_inicio InicializacaoBench sem-internet
 rodar tvk_bench_inicio InicializacaoBench com-servidor
+rodar tvk_bench_relatorio RelatorioBench
 rodar tvk_bench_lista ListaOrdensBench "$@"
 
 # Byte semantics in every awk: a character's width is its count of non-continuation bytes.

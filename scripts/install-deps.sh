@@ -11,6 +11,7 @@ PACKAGES=(
   libmariadb-dev mariadb-server mariadb-client openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-roboto fonts-noto-color-emoji fontconfig
+  poppler-utils
   xvfb xauth
   pulseaudio pulseaudio-utils
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio

@@ -136,3 +136,13 @@ QString Formatar(const QString& Texto, TFormato Formato, const QString& Extra)
     }
     return {};
 }
+
+QString FormatarTamanhoArquivo(qint64 Bytes)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    if (Bytes < 1024)
+        return QStringLiteral("%1 bytes").arg(Bytes);
+    if (Bytes < 1024 * 1024)
+        return QStringLiteral("%1 KB").arg(qRound64(Bytes / 1024.0));
+    return brasil.toString(Bytes / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+}

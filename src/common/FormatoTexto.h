@@ -39,3 +39,6 @@ QString MascaraInscricaoEstadual(const QString& Digitos, const QString& UF);
 
 // "dd/mm/aaaa" from the first 8 digits when they are a real date, empty otherwise; a partial mask below 8.
 QString FormatarDataDigitos(const QString& Digitos);
+
+// A file size as people read it: "850 bytes", "12 KB", "1,2 MB" (units of 1024).
+QString FormatarTamanhoArquivo(qint64 Bytes);

@@ -27,19 +27,18 @@ QString FiltroQt(const QString& filtro)
     return filtros.join(QStringLiteral(";;"));
 }
 
-} // namespace
-
-void AbrirArquivo(QWidget* form, const QString& Filtro, TArquivoEscolhido escolhido)
+// The answer a test prepared, delivered after the call returned; false when there is none.
+bool Respondido(QWidget* form, const QString& Filtro, const TArquivoEscolhido& escolhido)
 {
-    if (!Respostas().isEmpty()) {
-        const QString arquivo = Respostas().takeFirst()(Filtro);
-        QTimer::singleShot(0, form, [escolhido, arquivo] { escolhido(arquivo); });
-        return;
-    }
-    auto* dialogo = new QFileDialog(form, QString(), QString(), FiltroQt(Filtro));
-    dialogo->setObjectName(QStringLiteral("OpenDialog"));
-    dialogo->setFileMode(QFileDialog::ExistingFile);
-    dialogo->setAcceptMode(QFileDialog::AcceptOpen);
+    if (Respostas().isEmpty())
+        return false;
+    const QString arquivo = Respostas().takeFirst()(Filtro);
+    QTimer::singleShot(0, form, [escolhido, arquivo] { escolhido(arquivo); });
+    return true;
+}
+
+void Mostrar(QFileDialog* dialogo, TArquivoEscolhido escolhido)
+{
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     dialogo->setWindowModality(Qt::WindowModal);
     QObject::connect(dialogo, &QFileDialog::finished, dialogo, [dialogo, escolhido](int resultado) {
@@ -47,6 +46,33 @@ void AbrirArquivo(QWidget* form, const QString& Filtro, TArquivoEscolhido escolh
         escolhido(resultado == QDialog::Accepted && !arquivos.isEmpty() ? arquivos.first() : QString());
     });
     dialogo->open();
+}
+
+} // namespace
+
+void AbrirArquivo(QWidget* form, const QString& Filtro, TArquivoEscolhido escolhido)
+{
+    if (Respondido(form, Filtro, escolhido))
+        return;
+    auto* dialogo = new QFileDialog(form, QString(), QString(), FiltroQt(Filtro));
+    dialogo->setObjectName(QStringLiteral("OpenDialog"));
+    dialogo->setFileMode(QFileDialog::ExistingFile);
+    dialogo->setAcceptMode(QFileDialog::AcceptOpen);
+    Mostrar(dialogo, std::move(escolhido));
+}
+
+void SalvarArquivo(QWidget* form, const QString& Filtro, const QString& NomePadrao, TArquivoEscolhido escolhido)
+{
+    if (Respondido(form, Filtro, escolhido))
+        return;
+    auto* dialogo = new QFileDialog(form, QString(), NomePadrao, FiltroQt(Filtro));
+    dialogo->setObjectName(QStringLiteral("SaveDialog"));
+    dialogo->setFileMode(QFileDialog::AnyFile);
+    dialogo->setAcceptMode(QFileDialog::AcceptSave);
+    const QString extensao =
+        Filtro.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(';'), 0, 0).section(QLatin1Char('.'), 1);
+    dialogo->setDefaultSuffix(extensao);
+    Mostrar(dialogo, std::move(escolhido));
 }
 
 void ResponderProximoDialogoDeArquivo(std::function<QString(const QString& Filtro)> answer)

@@ -13,6 +13,10 @@ using TArquivoEscolhido = std::function<void(const QString& FileName)>;
 // caption and its patterns, "Imagens|*.jpg;*.png;*.jpeg".
 void AbrirArquivo(QWidget* form, const QString& Filtro, TArquivoEscolhido escolhido);
 
-// Testing seam: the next dialog is not shown; answer receives its filter and returns the file the
+// The platform's file-save dialog, window-modal over the form, offering NomePadrao; returns at once.
+// The chosen name gets the filter's extension when it has none.
+void SalvarArquivo(QWidget* form, const QString& Filtro, const QString& NomePadrao, TArquivoEscolhido escolhido);
+
+// Testing seam (both dialogs): the next dialog is not shown; answer receives its filter and returns the file the
 // user chooses (empty: cancelled). The choice arrives as the real dialog's would, after the call returned.
 void ResponderProximoDialogoDeArquivo(std::function<QString(const QString& Filtro)> answer);

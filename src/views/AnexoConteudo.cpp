@@ -1,5 +1,7 @@
 #include "views/AnexoConteudo.h"
 
+#include "documentos/FotoAnexo.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -39,13 +41,9 @@ bool GravarArquivo(const QString& fileName, const QByteArray& bytes, QString& er
     return true;
 }
 
-QImage DecodificarImagem(const QByteArray& bytes)
+QImage PrimeiraPaginaPdf(const QByteArray& bytes, QSize tamanho, bool& protegido)
 {
-    return QImage::fromData(bytes);
-}
-
-QImage PrimeiraPaginaPdf(const QByteArray& bytes, QSize tamanho)
-{
+    protegido = false;
     if (bytes.isEmpty())
         return {};
     QByteArray copia = bytes;
@@ -53,6 +51,7 @@ QImage PrimeiraPaginaPdf(const QByteArray& bytes, QSize tamanho)
     buffer.open(QIODevice::ReadOnly);
     QPdfDocument documento;
     documento.load(&buffer);
+    protegido = documento.error() == QPdfDocument::Error::IncorrectPassword;
     if (documento.status() != QPdfDocument::Status::Ready || documento.pageCount() < 1)
         return {};
     const QSizeF pagina = documento.pagePointSize(0);
@@ -74,9 +73,9 @@ bool PareceAudio(const QByteArray& bytes)
 void PrepararConteudo(TConteudoAnexo& conteudo, const QString& tipo, const QString& arquivoAudio)
 {
     if (tipo == QLatin1String("foto"))
-        conteudo.imagem = DecodificarImagem(conteudo.bytes);
+        conteudo.imagem = LerImagem(conteudo.bytes);
     else if (tipo == QLatin1String("pdf"))
-        conteudo.paginaPdf = PrimeiraPaginaPdf(conteudo.bytes, kPaginaPdf);
+        conteudo.paginaPdf = PrimeiraPaginaPdf(conteudo.bytes, kPaginaPdf, conteudo.pdfProtegido);
     else if (tipo == QLatin1String("audio") && !conteudo.bytes.isEmpty())
         GravarArquivo(arquivoAudio, conteudo.bytes, conteudo.erro);
 }

@@ -9,9 +9,10 @@
 // that a file of any size leaves the screen responsive.
 struct TConteudoAnexo {
     QByteArray bytes;
-    QString erro;     // why the file or the working audio file could not be read or written
-    QImage imagem;    // foto: the picture, null when the bytes are not one
-    QImage paginaPdf; // pdf: the first page, null when the document cannot be rendered
+    QString erro;              // why the file or the working audio file could not be read or written
+    QImage imagem;             // foto: the picture, null when the bytes are not one
+    QImage paginaPdf;          // pdf: the first page, null when the document cannot be rendered
+    bool pdfProtegido = false; // pdf: opening it needs a password, so no page can be shown
 };
 
 // Reads the whole file; false with the reason in erro.
@@ -19,9 +20,9 @@ bool LerArquivo(const QString& fileName, QByteArray& bytes, QString& erro);
 // Writes the bytes over the file; false with the reason in erro.
 bool GravarArquivo(const QString& fileName, const QByteArray& bytes, QString& erro);
 
-QImage DecodificarImagem(const QByteArray& bytes);
 // The first page drawn to fit the size; null when the bytes are not a PDF that can be rendered.
-QImage PrimeiraPaginaPdf(const QByteArray& bytes, QSize tamanho);
+// protegido tells a document that needs a password from one that is not a PDF.
+QImage PrimeiraPaginaPdf(const QByteArray& bytes, QSize tamanho, bool& protegido);
 // A WAV (RIFF/WAVE) or MP3 (ID3 tag or MPEG frame) header.
 bool PareceAudio(const QByteArray& bytes);
 

@@ -22,6 +22,7 @@
 #include "views/FrmListarClientes.h"
 #include "views/FrmListarOrdemAnexos.h"
 #include "views/FrmListarOrdemItens.h"
+#include "views/FrmRelatorioOrdem.h"
 #include "views/Rotulos.h"
 #include "views/StatusOrdem.h"
 
@@ -118,11 +119,19 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
     // Status.
     lblStatus = Texto(QString(), 16, kCorValor, QStringLiteral("lblStatus"));
     QWidget* Lyt_Status = Faixa(QStringLiteral("Lyt_Status"), 50);
-    auto* colunaStatus = new QVBoxLayout(Lyt_Status);
+    auto* colunaStatus = new QVBoxLayout;
     colunaStatus->setContentsMargins(0, 0, 0, 0);
     colunaStatus->setSpacing(2);
     colunaStatus->addWidget(Legenda(QStringLiteral("Status"), QStringLiteral("Label4")));
     colunaStatus->addWidget(lblStatus);
+    sbtn_Relatorio = Botao(QStringLiteral("📄 Relatório"), TButtonStyle::BotaoAzul, QStringLiteral("sbtn_Relatorio"));
+    sbtn_Relatorio->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    sbtn_Relatorio->setFixedSize(140, 40);
+    sbtn_Relatorio->hide();
+    auto* linhaStatus = new QHBoxLayout(Lyt_Status);
+    linhaStatus->setContentsMargins(0, 0, 0, 0);
+    linhaStatus->addLayout(colunaStatus, 1);
+    linhaStatus->addWidget(sbtn_Relatorio, 0, Qt::AlignVCenter);
 
     // Client, with the magnifier that opens the picker.
     lblClienteNome = NovoValor(14, kCorValor, nullptr);
@@ -204,6 +213,7 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
     connect(sbtn_CancelarOrdem, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_CancelarOrdemClick);
     connect(sbtn_AdItemOrdem, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_AdItemOrdemClick);
     connect(sbtn_Anexos, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_AnexosClick);
+    connect(sbtn_Relatorio, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_RelatorioClick);
 
     // FormCreate
     line_Descricao->hide();
@@ -310,6 +320,8 @@ void TFrmGerenciarOrdem::AplicarStatus()
     const QString ordemConcluida = QStringLiteral("✅ Ordem Concluída");
     const QString ordemCancelada = QStringLiteral("❌ Ordem Cancelada");
     const QRgb branco = 0xFFFFFFFF;
+    // The report of a concluded order, or a preview of one in progress.
+    sbtn_Relatorio->setVisible(FAcao == AcaoDetalhes && (emAndamento || concluida));
 
     switch (FAcao) {
     case AcaoDetalhes:
@@ -532,6 +544,15 @@ void TFrmGerenciarOrdem::sbtn_AnexosClick()
             SetMainForm(tela);
         FrmListarOrdemAnexos = nullptr;
     });
+}
+
+void TFrmGerenciarOrdem::sbtn_RelatorioClick()
+{
+    if (!FrmRelatorioOrdem)
+        FrmRelatorioOrdem = new TFrmRelatorioOrdem;
+    FrmRelatorioOrdem->setOrdemUUID(FOrdem_Uuid);
+    FrmRelatorioOrdem->setPrevia(FOrdem_Status.toUpper() != QLatin1String("CONCLUIDA"));
+    FrmRelatorioOrdem->ShowModal([](int) { FrmRelatorioOrdem = nullptr; });
 }
 
 // Wired in once the signature screens exist (see the header).

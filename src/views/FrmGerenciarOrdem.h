@@ -61,6 +61,8 @@ public:
     //   the signature overview TFrmColetarAssinaturas with Ordem_Uuid; when it closes
     //   with OK (both signatures present) its close procedure calls AssinaturasColetadas.
     void ValidarAssinaturas();
+    //   the service report TFrmRelatorioOrdem of this order; a preview while it is in progress.
+    void sbtn_RelatorioClick();
 
     // The client picker's answer: with OK its selection becomes the order's client; with any other
     // result the previous choice is cleared.
@@ -85,6 +87,7 @@ public:
     TTvkButton* sbtn_AcaoOrdemStatus;
     TTvkButton* sbtn_Cancelar;
     TTvkButton* sbtn_Salvar;
+    TTvkButton* sbtn_Relatorio;
 
 protected:
     // Escape does what the back arrow does.

@@ -2,6 +2,8 @@
 
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "db/Exception.h"
+#include "documentos/FotoAnexo.h"
+#include "common/FormatoTexto.h"
 #include "ui/AppStyle.h"
 #include "ui/AudioVisualControl.h"
 #include "ui/BackgroundTask.h"
@@ -343,6 +345,9 @@ void TFrmGerenciarOrdemAnexo::CarregarDoDialogo(const QString& filtro, const QSt
                     return conteudo;
                 if (!fileName.isEmpty() && tipo == QLatin1String("audio") && !PareceAudio(conteudo.bytes))
                     return conteudo;
+                // A photo is kept at a size fit to send over a mobile network.
+                if (!fileName.isEmpty() && tipo == QLatin1String("foto"))
+                    conteudo.bytes = PrepararFoto(conteudo.bytes);
                 PrepararConteudo(conteudo, tipo, audio);
                 return conteudo;
             },
@@ -366,7 +371,7 @@ void TFrmGerenciarOrdemAnexo::ArquivoCarregado(const QString& fileName, const QS
             recusa = QStringLiteral("O arquivo escolhido está vazio.");
         else if (tipo == QLatin1String("foto") && conteudo.imagem.isNull())
             recusa = QStringLiteral("Erro ao carregar imagem.");
-        else if (tipo == QLatin1String("pdf") && conteudo.paginaPdf.isNull())
+        else if (tipo == QLatin1String("pdf") && conteudo.paginaPdf.isNull() && !conteudo.pdfProtegido)
             recusa = QStringLiteral("Erro ao carregar PDF: o arquivo não é um documento PDF válido.");
         else if (tipo == QLatin1String("audio") && !PareceAudio(conteudo.bytes))
             recusa = QStringLiteral("Erro ao carregar áudio: o arquivo não é um áudio MP3 ou WAV.");
@@ -393,6 +398,7 @@ void TFrmGerenciarOrdemAnexo::Preview(const QString& tipo, const TConteudoAnexo&
         }
         m_imagem = conteudo.imagem;
         img_ViewImagem->setBitmap(m_imagem);
+        MostrarTamanho(conteudo);
         lyt_ViewFoto->show();
     } else if (tipo == QLatin1String("audio")) {
         try {
@@ -408,18 +414,27 @@ void TFrmGerenciarOrdemAnexo::Preview(const QString& tipo, const TConteudoAnexo&
         }
     } else if (tipo == QLatin1String("pdf")) {
         lblViewtipofile->setText(QStringLiteral("📄 PDF carregado"));
-        MostrarPaginaPdf(conteudo.paginaPdf);
+        MostrarPaginaPdf(conteudo);
         lyt_ViewPDF->show();
     }
 }
 
-void TFrmGerenciarOrdemAnexo::MostrarPaginaPdf(const QImage& pagina)
+void TFrmGerenciarOrdemAnexo::MostrarPaginaPdf(const TConteudoAnexo& conteudo)
 {
     // A document that cannot be drawn keeps the fixed PDF picture.
-    if (pagina.isNull())
+    if (conteudo.paginaPdf.isNull())
         img_ViewPDF->setSvg(QStringLiteral(":/icons/anexo-pdf.svg"));
     else
-        img_ViewPDF->setBitmap(pagina);
+        img_ViewPDF->setBitmap(conteudo.paginaPdf);
+    if (conteudo.pdfProtegido)
+        lblViewtipofile->setText(QStringLiteral("PDF protegido por senha"));
+}
+
+void TFrmGerenciarOrdemAnexo::MostrarTamanho(const TConteudoAnexo& conteudo)
+{
+    if (!conteudo.imagem.isNull())
+        lblViewtipofile->setText(QStringLiteral("Arquivo de imagem · ") +
+                                 FormatarTamanhoArquivo(conteudo.bytes.size()));
 }
 
 void TFrmGerenciarOrdemAnexo::btnSalvarClick()
@@ -505,6 +520,7 @@ void TFrmGerenciarOrdemAnexo::AnexoCarregado(const QString& tipo, const TConteud
         if (!FFileStrm.isEmpty()) {
             m_imagem = conteudo.imagem;
             img_ViewImagem->setBitmap(m_imagem);
+            MostrarTamanho(conteudo);
             if (m_imagem.isNull())
                 ShowMessage(QStringLiteral("Erro ao carregar imagem."));
         }
@@ -520,7 +536,7 @@ void TFrmGerenciarOrdemAnexo::AnexoCarregado(const QString& tipo, const TConteud
     } else if (tipo == QLatin1String("pdf")) {
         cbbxTipoArquivo->setCurrentIndex(2);
         FFileStrm = conteudo.bytes;
-        MostrarPaginaPdf(conteudo.paginaPdf);
+        MostrarPaginaPdf(conteudo);
     }
 }
 

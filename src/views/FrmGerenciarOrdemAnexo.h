@@ -58,7 +58,9 @@ private:
     void CarregarDoDialogo(const QString& filtro, const QString& tipo);
     void ArquivoCarregado(const QString& fileName, const QString& tipo, const TConteudoAnexo& conteudo);
     void Preview(const QString& tipo, const TConteudoAnexo& conteudo);
-    void MostrarPaginaPdf(const QImage& pagina);
+    void MostrarPaginaPdf(const TConteudoAnexo& conteudo);
+    // The stored size of the photo under its preview ("1,2 MB").
+    void MostrarTamanho(const TConteudoAnexo& conteudo);
     void btnSalvarClick();
     void AudioFechado(const QString& NomeArquivo);
     void CarregarAnexo();

@@ -142,3 +142,14 @@ TEST(FormatarTextoMascaras, FormattedTextComesBackUnchanged)
         }
     }
 }
+
+TEST(FormatarTamanhoArquivo, ShowsTheSizeAsPeopleReadIt)
+{
+    const struct {
+        qint64 bytes;
+        const char* esperado;
+    } casos[] = {{0, "0 bytes"},        {1023, "1023 bytes"},     {1024, "1 KB"},
+                 {850 * 1024, "850 KB"}, {1258291, "1,2 MB"},      {25 * 1024 * 1024, "25,0 MB"}};
+    for (const auto& caso : casos)
+        EXPECT_EQ(FormatarTamanhoArquivo(caso.bytes).toStdString(), caso.esperado) << caso.bytes;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "models/BaseModel.h"
+#include "models/DadosRelatorio.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Entry point of the service report screen.
+class TRelatorioOrdemController {
+public:
+    static bool GetDados(const QString& OrdemUUID, TDadosRelatorio& Dados, const TNotificaCallback& Notifica = {});
+    static bool AnexarRelatorio(const QString& OrdemUUID, const QByteArray& Pdf,
+                                const TNotificaCallback& Notifica = {});
+};
