@@ -23,9 +23,9 @@ protected:
     // The kind chosen, "CARREGAR ARQUIVO" tapped and the file dialog answered with the file.
     void Escolher(int tipo, const QString& arquivo)
     {
-        editor->findChild<QComboBox*>(QStringLiteral("cbbxTipoArquivo"))->setCurrentIndex(tipo);
+        ::Escolher(editor->findChild<QComboBox*>(QStringLiteral("cbbxTipoArquivo")), tipo);
         ResponderProximoDialogoDeArquivo([arquivo](const QString&) { return arquivo; });
-        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
+        Tocar(editor->findChild<QWidget*>(QStringLiteral("sbtn_CarregarArquivo")));
         ASSERT_TRUE(WaitUntil([this] { return !editor->Ocupado() && !editor->Arquivo().isEmpty(); }));
     }
 
@@ -33,7 +33,7 @@ protected:
 
     void SalvarEEsperar()
     {
-        TocarNoTopo(editor->findChild<QWidget*>(QStringLiteral("btnSalvar")));
+        Tocar(editor->findChild<QWidget*>(QStringLiteral("btnSalvar")));
         ASSERT_TRUE(WaitUntil([this] { return resultadoEditor != -1; }));
     }
 

@@ -42,7 +42,7 @@ protected:
         QWidget* botao = editor->sbtn_Relatorio;
         SaveScreenshot(editor, QStringLiteral("editor_relatorio"));
         EXPECT_TRUE(WaitUntil([botao] { return botao->parentWidget()->rect().contains(botao->geometry()); }));
-        TocarNoTopo(editor->sbtn_Relatorio);
+        Tocar(editor->sbtn_Relatorio);
         EXPECT_TRUE(WaitUntil([] {
             return FrmRelatorioOrdem && FrmRelatorioOrdem->Documento()->status() == QPdfDocument::Status::Ready;
         }));
@@ -56,7 +56,7 @@ protected:
         if (!dialogo)
             return {};
         const QString texto = dialogo->Message();
-        TocarNoTopo(dialogo->Button(mrOk));
+        Tocar(dialogo->Button(mrOk));
         WaitUntil([] { return !TTvkMessageDialog::Visible(); });
         return texto;
     }
@@ -123,14 +123,14 @@ TEST_F(FrmRelatorioOrdemTest, AConcludedOrdersReportIsSavedAndAttachedOnlyOnce)
         EXPECT_EQ(filtro, QStringLiteral("PDF|*.pdf"));
         return destino;
     });
-    TocarNoTopo(relatorio->sbtn_SalvarPdf);
+    Tocar(relatorio->sbtn_SalvarPdf);
     EXPECT_EQ(Mensagem(), QStringLiteral("PDF salvo!"));
     QFile salvo(destino);
     ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
     EXPECT_EQ(salvo.readAll(), relatorio->Pdf());
 
     for (int vez = 1; vez <= 2; ++vez) {
-        TocarNoTopo(relatorio->sbtn_Anexar);
+        Tocar(relatorio->sbtn_Anexar);
         EXPECT_EQ(Mensagem(), QStringLiteral("Relatório anexado à ordem!"));
         EXPECT_EQ(RelatoriosAnexados(uuid), 1) << vez;
     }
@@ -149,7 +149,7 @@ TEST_F(FrmRelatorioOrdemTest, AnOrderInProgressGetsAPreviewThatIsNotAttached)
     EXPECT_TRUE(relatorio->Previa());
     EXPECT_TRUE(TextoDoPdf(relatorio->Pdf()).contains(QStringLiteral("PRÉVIA")));
     EXPECT_FALSE(relatorio->sbtn_Anexar->isEnabled());
-    TocarNoTopo(relatorio->sbtn_Anexar);
+    Tocar(relatorio->sbtn_Anexar);
     QTest::qWait(50);
     EXPECT_EQ(RelatoriosAnexados(uuid), 0);
     EXPECT_TRUE(WaitUntil([relatorio] { return PaginaDesenhada(relatorio); }));
