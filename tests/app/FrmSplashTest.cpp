@@ -164,7 +164,7 @@ TEST_F(SplashTest, AFailingDataModuleIsReportedOnceAndTheLoginScreenStillOpens)
 
 // A start-up task that raises never leaves the start screen up for ever: with the data module made,
 // the login screen takes its place and the error is shown once over it; before that, the error is
-// written on the start screen, which the window's button then closes.
+// written on the start screen, which then closes with the program's window.
 TEST_F(SplashTest, AStartUpThatRaisesGivesWayToTheLoginScreenOrToItsError)
 {
     env.Set("TARVIK_PROBE_URL", ClosedUrl());
@@ -196,7 +196,7 @@ TEST_F(SplashTest, AStartUpThatRaisesGivesWayToTheLoginScreenOrToItsError)
         Tocar(report->Button(mrOk));
         EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "reported once";
         if (!c.login) {
-            splash->windowHandle()->close();
+            splash->close();
             EXPECT_TRUE(WaitUntil([&] { return splash.isNull(); }));
         }
         if (frmLogin)

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
@@ -67,11 +68,12 @@ TFrmColetasAssinaturas* AbrirPad(TFrmColetarAssinaturas* visao, const char* bota
 
 void AssinarEConfirmar(TFrmColetarAssinaturas* visao, const char* botao)
 {
-    TFrmColetasAssinaturas* pad = AbrirPad(visao, botao);
+    QPointer<TFrmColetasAssinaturas> pad = AbrirPad(visao, botao);
     ASSERT_NE(pad, nullptr);
     DesenharTraco(pad, Reta({60, 200}, {300, 260}));
     Tocar(pad->findChild<TTvkImage*>(QStringLiteral("img_ok")));
-    EXPECT_TRUE(pad->isClosed());
+    // A failed store is reported over the pad while it closes.
+    EXPECT_TRUE(WaitUntil([&] { return pad.isNull() || pad->isClosed(); }));
 }
 
 void DesenharTraco(TFrmColetasAssinaturas* pad, const QList<QPoint>& pontos)

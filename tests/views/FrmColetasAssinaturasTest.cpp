@@ -11,6 +11,7 @@
 #include "views/FrmColetasAssinaturas.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -110,9 +111,13 @@ TEST_F(AssinaturaPadTest, StrokesDrawnWithThePointerBecomeAStoredPngOfDarkBlueSt
 
     QWidget* area = pad->findChild<QWidget*>(QStringLiteral("rect_assinatura"));
     const QSize tamanhoArea = area->size();
+    QPointer<TFrmColetasAssinaturas> vivo = pad;
     Tocar(pad->findChild<TTvkImage*>(QStringLiteral("img_ok")));
-    EXPECT_TRUE(pad->isClosed());
-    EXPECT_TRUE(pad->Pontos().isEmpty()) << "the list is cleared after OK";
+    // The pad closes and frees itself; while it still lives, its strokes are gone.
+    EXPECT_TRUE(vivo.isNull() || vivo->isClosed());
+    if (vivo) {
+        EXPECT_TRUE(vivo->Pontos().isEmpty()) << "the list is cleared after OK";
+    }
 
     QByteArray guardada;
     ASSERT_TRUE(TOrdemServicoController::CarregarAssinaturaCliente(ordemUuid, guardada));

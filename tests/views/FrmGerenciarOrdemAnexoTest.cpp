@@ -128,7 +128,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ClosingTheWindowDuringTheSaveReportsTheSavesR
         QPointer<TFrmGerenciarOrdemAnexo> vivo = editor;
         Salvar();
         ASSERT_TRUE(editor->Ocupado());
-        editor->windowHandle()->close();
+        editor->close(); // as the system asks when the program is being closed
         ASSERT_TRUE(WaitUntil([&] { return !vivo || !vivo->Ocupado(); }));
         if (ordemExiste) {
             ASSERT_TRUE(WaitUntil([&] { return vivo.isNull(); }));

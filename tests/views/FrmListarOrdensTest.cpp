@@ -121,12 +121,15 @@ TEST_F(FrmListarOrdensTest, SearchWhileAPageLoadsDoesNothingAndAfterwardsStartsO
     lista->ShowModal();
     // The first load waits for the UI thread, which does not get there before the search below.
     ASSERT_TRUE(lista->Lista()->CarregandoItens());
-    Digitar(lista->Edit_BuscaOs, QStringLiteral("compressor"));
-    Clicar(lista, "SpeedButton_BuscaOS");
+    // A person's tap on the search button meanwhile lands on the loading overlay.
+    auto* buscar = lista->findChild<QWidget*>(QStringLiteral("SpeedButton_BuscaOS"));
+    ASSERT_NE(buscar, nullptr);
+    TapWindow(buscar, buscar->rect().center());
     ASSERT_TRUE(WaitUntil([&] { return cargas == 1 && !lista->Lista()->CarregandoItens(); }));
     EXPECT_EQ(lista->ScrollBoxOrdens->Cards().size(), 5) << "the first load kept the filters it started with";
 
     // Editing the filters alone reloads nothing; the search button does, from the first page.
+    Digitar(lista->Edit_BuscaOs, QStringLiteral("compressor"));
     Escolher(lista->cbbx_OrdemStatus, 1);
     QTest::qWait(50);
     EXPECT_EQ(cargas, 1);
