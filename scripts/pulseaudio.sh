@@ -67,7 +67,10 @@ do_start() {
     fi
     if [ "$waited" -ge $((start_timeout * 4)) ]; then
       echo "pulseaudio.sh: the server did not answer within ${start_timeout}s" >&2
-      do_stop
+      # Our own job, whatever its command line shows by now: a stop by command line could miss it.
+      kill -KILL "$bg" 2>/dev/null || true
+      wait "$bg" 2>/dev/null || true
+      rm -f "$pidfile" "$socket"
       exit 1
     fi
     sleep 0.25

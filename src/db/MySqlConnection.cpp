@@ -320,24 +320,6 @@ void TMySqlConnection::closeIfDropped(int pingTimeoutSec)
         close();
 }
 
-void TMySqlConnection::execDirect(const QString& sql)
-{
-    std::lock_guard lock(m_mutex);
-    if (!m_mysql)
-        open();
-    const QByteArray text = sql.toUtf8();
-    if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
-        const QString msg = MensagemComando(mysql_errno(m_mysql), QString::fromUtf8(mysql_error(m_mysql)), m_settings);
-        if (lostConnection(mysql_errno(m_mysql)))
-            close();
-        throw EDatabaseError(msg);
-    }
-    do {
-        if (MYSQL_RES* res = mysql_store_result(m_mysql))
-            mysql_free_result(res);
-    } while (mysql_next_result(m_mysql) == 0);
-}
-
 TDbConnection::Result TMySqlConnection::run(const QString& sql, const SqlParams& params)
 {
     try {

@@ -42,10 +42,6 @@ public:
     // instead of failing on, or waiting out the read time-out of, a dead socket.
     void closeIfDropped(int pingTimeoutSec = 5);
 
-    // Runs a statement through the plain text protocol, discarding any result: for DDL that
-    // prepared statements refuse (CREATE FUNCTION). Takes no parameters.
-    void execDirect(const QString& sql);
-
 protected:
     Result run(const QString& sql, const SqlParams& params) override;
 

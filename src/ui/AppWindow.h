@@ -20,6 +20,8 @@ public:
     void Adopt(TTvkForm* form);
     // The form on top, or none.
     TTvkForm* Top() const;
+    // Drops the form from the stack; the one beneath takes the keys again.
+    void Remove(TTvkForm* form);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -28,7 +30,6 @@ protected:
 
 private:
     explicit TAppWindow();
-    void Remove(TTvkForm* form);
     void FocusTop();
 
     QList<QPointer<TTvkForm>> m_forms;

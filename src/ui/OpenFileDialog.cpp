@@ -1,5 +1,7 @@
 #include "ui/OpenFileDialog.h"
 
+#include "ui/DentroDaJanela.h"
+
 #include <QFileDialog>
 #include <QList>
 #include <QPointer>
@@ -41,6 +43,7 @@ void Mostrar(QFileDialog* dialogo, TArquivoEscolhido escolhido)
 {
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     dialogo->setWindowModality(Qt::WindowModal);
+    PreencherJanela(dialogo);
     QObject::connect(dialogo, &QFileDialog::finished, dialogo, [dialogo, escolhido](int resultado) {
         const QStringList arquivos = dialogo->selectedFiles();
         escolhido(resultado == QDialog::Accepted && !arquivos.isEmpty() ? arquivos.first() : QString());

@@ -2,14 +2,55 @@
 
 #include "db/Exception.h"
 #include "ui/AppStyle.h"
+#include "ui/DentroDaJanela.h"
 #include "ui/FormRegistry.h"
 #include "ui/TvkForm.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+
+namespace {
+
+// QMessageBox sizes itself for a desktop screen each time it lays out; this one then narrows to
+// the program's window, wrapping the text so that all of it stays readable.
+class TCaixaDeMensagem : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* evento) override
+    {
+        const bool tratado = QMessageBox::event(evento);
+        if (!m_ajustando && (evento->type() == QEvent::Show || evento->type() == QEvent::LayoutRequest)) {
+            m_ajustando = true;
+            Ajustar();
+            m_ajustando = false;
+        }
+        return tratado;
+    }
+
+private:
+    void Ajustar()
+    {
+        const int largura = LarguraNaJanela(this);
+        if (largura > 0 && width() > largura) {
+            if (auto* texto = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                texto->setWordWrap(true);
+            setFixedSize(largura, layout()->totalHeightForWidth(largura));
+        }
+        CentrarNaJanela(this);
+    }
+
+    bool m_ajustando = false;
+};
+
+} // namespace
 
 void ShowMessage(const QString& Msg)
 {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tarvik"), Msg, QMessageBox::Ok, ActiveForm());
+    auto* box = new TCaixaDeMensagem(QMessageBox::NoIcon, QStringLiteral("Tarvik"), Msg, QMessageBox::Ok, ActiveForm());
     box->setObjectName(QStringLiteral("ShowMessage"));
     box->setFont(AppFont(14));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -19,6 +19,14 @@ TTvkForm::TTvkForm(QWidget* parent, QSize clientSize) : QDialog(parent)
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
 }
 
+// The window forgets the form before the form's own parts go: hiding it while QWidget destroys it
+// moves the focus, and the window would then ask this half-destroyed form whether it is closed.
+TTvkForm::~TTvkForm()
+{
+    if (auto* janela = qobject_cast<TAppWindow*>(parentWidget()))
+        janela->Remove(this);
+}
+
 void TTvkForm::ShowModal(TCloseProc proc)
 {
     m_closeProc = std::move(proc);

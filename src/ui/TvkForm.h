@@ -18,6 +18,7 @@ public:
     static constexpr QSize kStartFormSize{359, 570};
 
     explicit TTvkForm(QWidget* parent = nullptr, QSize clientSize = kFormSize);
+    ~TTvkForm() override;
 
     // Shows the form over the active form and returns at once; proc runs when it closes.
     void ShowModal(TCloseProc proc = {});

@@ -13,6 +13,7 @@ struct TConteudoAnexo {
     QImage imagem;             // foto: the picture, null when the bytes are not one
     QImage paginaPdf;          // pdf: the first page, null when the document cannot be rendered
     bool pdfProtegido = false; // pdf: opening it needs a password, so no page can be shown
+    QString descricao;         // a stored attachment's description, shown when it is reopened
 };
 
 // Reads the whole file; false with the reason in erro.

@@ -1,5 +1,8 @@
 #include "views/CardScrollBox.h"
 
+#include "ui/AppStyle.h"
+
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTime>
@@ -20,6 +23,14 @@ TCardScrollBox::TCardScrollBox(int DistanciaGatilho, QWidget* parent)
     m_coluna = new QVBoxLayout(m_conteudo);
     m_coluna->setContentsMargins(kMargemCard, 0, kMargemCard, kMargemCard);
     m_coluna->setSpacing(kMargemCard);
+    m_vazio = new QLabel(m_conteudo);
+    m_vazio->setObjectName(QStringLiteral("lblListaVazia"));
+    m_vazio->setAlignment(Qt::AlignCenter);
+    m_vazio->setWordWrap(true);
+    m_vazio->setFont(AppFont(14));
+    m_vazio->setStyleSheet(QStringLiteral("color: #7A869A; padding: 24px 12px;"));
+    m_vazio->hide();
+    m_coluna->addWidget(m_vazio);
     m_coluna->addStretch(1);
     setWidget(m_conteudo);
     viewport()->setAutoFillBackground(false);
@@ -29,9 +40,10 @@ TCardScrollBox::TCardScrollBox(int DistanciaGatilho, QWidget* parent)
 void TCardScrollBox::AdicionarCard(QWidget* card)
 {
     card->setParent(m_conteudo);
+    m_vazio->hide();
     // The stretch stays last, so cards pile up from the top.
     m_coluna->insertWidget(m_coluna->count() - 1, card);
-    if (m_coluna->count() == 2)
+    if (m_coluna->count() == 3)
         m_coluna->setContentsMargins(kMargemCard, kMargemCard, kMargemCard, kMargemCard);
     card->show();
 }
@@ -40,7 +52,7 @@ QList<QWidget*> TCardScrollBox::Cards() const
 {
     QList<QWidget*> cards;
     for (int i = 0; i < m_coluna->count(); ++i)
-        if (QWidget* w = m_coluna->itemAt(i)->widget())
+        if (QWidget* w = m_coluna->itemAt(i)->widget(); w && w != m_vazio)
             cards.append(w);
     return cards;
 }
@@ -50,12 +62,25 @@ void TCardScrollBox::RemoverFrames(int Index)
     BeginUpdate();
     const QList<QWidget*> cards = Cards();
     if (Index < 0) {
+        // A fresh load follows: the empty line waits for its end.
+        m_vazio->hide();
         for (auto it = cards.crbegin(); it != cards.crend(); ++it)
             delete *it;
     } else if (Index < cards.size()) {
         delete cards.at(Index);
+        AtualizarVazio();
     }
     EndUpdate();
+}
+
+void TCardScrollBox::setTextoVazio(const QString& texto)
+{
+    m_vazio->setText(texto);
+}
+
+void TCardScrollBox::AtualizarVazio()
+{
+    m_vazio->setVisible(!m_vazio->text().isEmpty() && Cards().isEmpty());
 }
 
 void TCardScrollBox::BeginUpdate()

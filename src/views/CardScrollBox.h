@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 
+class QLabel;
 class QVBoxLayout;
 
 // The vertical scroll box of a list screen: cards stacked from the top, each with a margin of 3
@@ -24,6 +25,11 @@ public:
 
     int DistanciaGatilho() const { return m_distancia; }
 
+    // The short line shown instead of a blank box when a load ends with no card.
+    void setTextoVazio(const QString& texto);
+    // Shows the line when there is no card, hides it otherwise; the list calls it after each load.
+    void AtualizarVazio();
+
 signals:
     void FimAlcancado();
 
@@ -33,6 +39,7 @@ private:
     int m_distancia;
     QWidget* m_conteudo;
     QVBoxLayout* m_coluna;
+    QLabel* m_vazio;
     int m_updates = 0;
 };
 

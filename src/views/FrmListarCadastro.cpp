@@ -34,6 +34,7 @@ TFrmListarCadastro::TFrmListarCadastro(TConfiguracao Configuracao, QWidget* pare
     areaLista->setObjectName(QStringLiteral("Layout1"));
     m_scrollBox = new TCardScrollBox(m_configuracao.DistanciaGatilho, areaLista);
     m_scrollBox->setObjectName(QStringLiteral("ScrollBoxClientes"));
+    m_scrollBox->setTextoVazio(m_configuracao.TextoVazio);
     EstilizarRolagem(m_scrollBox);
     auto* colunaLista = new QVBoxLayout(areaLista);
     colunaLista->setContentsMargins(0, 0, 0, 0);

@@ -38,6 +38,7 @@ protected:
         std::function<void(int Offset, int Limite, const QString& Filtro, int Tipo, TMemTable& Tabela)> Pagina;
         // UI thread: one card from a row of the page.
         std::function<void(const TMemTable& Tabela, int Linha)> AdicionarCard;
+        QString TextoVazio; // shown when a search finds nothing
     };
 
     explicit TFrmListarCadastro(TConfiguracao Configuracao, QWidget* parent = nullptr);

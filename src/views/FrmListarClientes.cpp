@@ -28,6 +28,7 @@ TFrmListarClientes::TFrmListarClientes(QWidget* parent)
               .Pagina = [](int Offset, int Limite, const QString& Filtro, int Tipo,
                            TMemTable& Tabela) { TClienteController::GetListar(Offset, Limite, Filtro, Tipo, Tabela); },
               .AdicionarCard = [this](const TMemTable& Tabela, int Linha) { AdicionarFrameCliente(Tabela, Linha); },
+              .TextoVazio = QStringLiteral("Nenhum cliente encontrado."),
           },
           parent)
 {

@@ -32,6 +32,7 @@ TFrmListarDaOrdem::TFrmListarDaOrdem(const TTela& Tela, QWidget* parent) : TTvkF
     areaLista->setObjectName(QStringLiteral("Layout1"));
     m_scrollBox = new TCardScrollBox(Tela.DistanciaGatilho, areaLista);
     m_scrollBox->setObjectName(QStringLiteral("ScrollBoxClientes"));
+    m_scrollBox->setTextoVazio(Tela.TextoVazio);
     EstilizarRolagem(m_scrollBox);
     auto* colunaLista = new QVBoxLayout(areaLista);
     colunaLista->setContentsMargins(Tela.MargensLista);

@@ -36,6 +36,7 @@ protected:
         QString Titulo;       // window title and toolbar title
         int DistanciaGatilho; // how near the end a scroll asks for the next page
         QMargins MargensLista;
+        QString TextoVazio; // shown when the order has no entry
     };
     TFrmListarDaOrdem(const TTela& Tela, QWidget* parent);
     ~TFrmListarDaOrdem() override;

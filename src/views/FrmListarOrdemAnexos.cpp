@@ -15,7 +15,8 @@
 QPointer<TFrmListarOrdemAnexos> FrmListarOrdemAnexos;
 
 TFrmListarOrdemAnexos::TFrmListarOrdemAnexos(QWidget* parent)
-    : TFrmListarDaOrdem({QStringLiteral("FrmListarOrdemAnexos"), QStringLiteral("Anexos Ordem"), 30, {8, 6, 8, 0}},
+    : TFrmListarDaOrdem({QStringLiteral("FrmListarOrdemAnexos"), QStringLiteral("Anexos Ordem"), 30, {8, 6, 8, 0},
+                         QStringLiteral("Nenhum anexo nesta ordem.")},
                         parent)
 {
     InitAnexoResources();

@@ -19,7 +19,8 @@ enum TAcaoEditor { AcaoIncluir = 1, AcaoAlterar = 2 };
 } // namespace
 
 TFrmListarOrdemItens::TFrmListarOrdemItens(QWidget* parent)
-    : TFrmListarDaOrdem({QStringLiteral("FrmListarOrdemItens"), QStringLiteral("Itens Ordem"), 20, {0, 6, 0, 0}},
+    : TFrmListarDaOrdem({QStringLiteral("FrmListarOrdemItens"), QStringLiteral("Itens Ordem"), 20, {0, 6, 0, 0},
+                         QStringLiteral("Nenhum item nesta ordem.")},
                         parent)
 {
     connect(BotaoAdicionar(), &QAbstractButton::clicked, this, &TFrmListarOrdemItens::sbtn_AddNovoClick);

@@ -125,6 +125,7 @@ TFrmListarOrdens::TFrmListarOrdens(QWidget* parent) : TTvkForm(parent)
     Layout1->setObjectName(QStringLiteral("Layout1"));
     ScrollBoxOrdens = new TCardScrollBox(kDistanciaGatilho, Layout1);
     ScrollBoxOrdens->setObjectName(QStringLiteral("ScrollBoxOrdens"));
+    ScrollBoxOrdens->setTextoVazio(QStringLiteral("Nenhuma ordem de serviço neste período."));
     EstilizarRolagem(ScrollBoxOrdens);
     auto* colunaLista = new QVBoxLayout(Layout1);
     colunaLista->setContentsMargins(0, 0, 0, 0);

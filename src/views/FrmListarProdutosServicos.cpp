@@ -26,6 +26,7 @@ TFrmListarProdutosServicos::TFrmListarProdutosServicos(QWidget* parent)
                   },
               .AdicionarCard = [this](const TMemTable& Tabela,
                                       int Linha) { AdicionarFrameProdutoServico(Tabela, Linha); },
+              .TextoVazio = QStringLiteral("Nenhum produto ou serviço encontrado."),
           },
           parent)
 {

@@ -126,6 +126,8 @@ void TIncrementalList::ExecutarCarga(bool Append, const TPagina& pagina)
     const bool concluida = NaInterface([this, emLote] {
         if (emLote && m_scrollBox)
             m_scrollBox->EndUpdate();
+        if (m_scrollBox)
+            m_scrollBox->AtualizarVazio();
         TLoading::Hide();
     });
     if (concluida) {

@@ -81,12 +81,11 @@ TEST(ProximoSequencial, AnInsertRolledBackForADeadlockIsRunOnceMore)
 
     // The back office's open transaction: heavy with rows, so the server picks the device's statement
     // as the victim, and holding the order the device is about to send.
-    TMySqlConnection escritorio;
-    escritorio.setSettings(db.adminSettings());
-    escritorio.execDirect("START TRANSACTION");
-    escritorio.execDirect("INSERT INTO clientes (empresa_id, cliente_id, cliente_uuid) "
+    MySqlDirectSession escritorio(db.adminSettings());
+    escritorio.Exec("START TRANSACTION");
+    escritorio.Exec("INSERT INTO clientes (empresa_id, cliente_id, cliente_uuid) "
                           "SELECT 9, seq, CONCAT('{P', seq, '}') FROM seq_1_to_2000");
-    escritorio.execDirect("INSERT INTO ordem_servico (empresa_id, id, ordem_uuid) VALUES (2, 1, '{DISPUTADA}')");
+    escritorio.Exec("INSERT INTO ordem_servico (empresa_id, id, ordem_uuid) VALUES (2, 1, '{DISPUTADA}')");
 
     std::atomic<qint64> resultado{-1};
     QString erro;
@@ -104,10 +103,10 @@ TEST(ProximoSequencial, AnInsertRolledBackForADeadlockIsRunOnceMore)
     // The device holds the counter and waits for the order; the back office now wants the counter.
     const bool esperando = AlguemEsperaBloqueio(db.admin());
     if (esperando)
-        escritorio.execDirect(
+        escritorio.Exec(
             "UPDATE sequenciais SET ultimo = ultimo WHERE empresa_id = 1 AND tabela = 'ordem_servico'");
     AlguemEsperaBloqueio(db.admin()); // the repeated statement, waiting for the back office to finish
-    escritorio.execDirect("ROLLBACK");
+    escritorio.Exec("ROLLBACK");
     dispositivo.join();
 
     ASSERT_TRUE(esperando);

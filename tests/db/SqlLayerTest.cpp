@@ -132,7 +132,7 @@ TEST(MySqlConnection, OpensOnDemandAndReconnectsAfterTheServerDropsIt)
     EXPECT_TRUE(conn.isConnected());
 
     const qlonglong id = conn.scalar("SELECT CONNECTION_ID()").toLongLong();
-    db.admin().execDirect(QStringLiteral("KILL %1").arg(id));
+    db.ExecDirect(QStringLiteral("KILL %1").arg(id));
     EXPECT_THROW(conn.scalar("SELECT 1"), EDatabaseError);
     EXPECT_FALSE(conn.isConnected());
     EXPECT_EQ(conn.scalar("SELECT 3").toInt(), 3) << "the next statement connects again";

@@ -200,7 +200,7 @@ void CadastrosServidorTest::SimularFalha(FalhaServidor falha)
     s.connectTimeoutSec = 2;
     if (falha == FalhaServidor::SemPermissao) {
         for (const char* tabela : {"clientes", "produto_servico"})
-            db->admin().execDirect(
+            db->ExecDirect(
                 QStringLiteral("REVOKE ALL PRIVILEGES ON %1 FROM '%2'@'%'").arg(QString::fromLatin1(tabela), s.user));
     } else if (falha == FalhaServidor::SenhaErrada) {
         s.password = QStringLiteral("senha-errada");

@@ -226,7 +226,7 @@ TEST_F(ItensSyncTest, OrderThatCannotBeSentStopsTheUploadAndKeepsEveryItemPendin
         ASSERT_TRUE(TItemServicoController::Inserir(ordem, QStringLiteral("{P}"), QStringLiteral("produto"),
                                                     QStringLiteral("Item de ") + ordem, 1, 5));
     }
-    servidor->admin().execDirect(QStringLiteral("DROP FUNCTION fn_proximo_sequencial")); // orders cannot be numbered
+    servidor->ExecDirect(QStringLiteral("DROP FUNCTION fn_proximo_sequencial")); // orders cannot be numbered
 
     Notificacoes avisos;
     EXPECT_FALSE(Enviar(avisos));
@@ -250,7 +250,7 @@ TEST_F(ItensSyncTest, FailedUploadKeepsWhatWasSentAndTheRestGoesNextTime)
         {"server gone", true, false, QStringLiteral("Falha ao enviar a ordem. Cancelando envio dos itens.")},
         {"row the server refuses", false, true, QStringLiteral("Falha ao enviar: ")},
     };
-    servidor->admin().execDirect(QStringLiteral(
+    servidor->ExecDirect(QStringLiteral(
         "CREATE TRIGGER recusa_item BEFORE INSERT ON ordem_servico_itens FOR EACH ROW "
         "IF NEW.descricao = 'recusar' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item recusado'; END IF"));
     int n = 0;

@@ -69,12 +69,12 @@ MySqlTestDatabase::MySqlTestDatabase()
     m_name = QStringLiteral("tvk_%1_%2")
                  .arg(QCoreApplication::applicationPid())
                  .arg(QRandomGenerator::global()->generate() % 1000000000u);
-    m_server = std::make_unique<TMySqlConnection>();
-    m_server->setSettings(serverSettings());
-    m_server->execDirect(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(m_name));
+    m_server = std::make_unique<MySqlDirectSession>(serverSettings());
+    m_server->Exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(m_name));
 
     m_admin = std::make_unique<TMySqlConnection>();
     m_admin->setSettings(adminSettings());
+    m_direct = std::make_unique<MySqlDirectSession>(adminSettings());
     LoadFile(QStringLiteral("server/schema.sql"));
 
     // The device's own user, as server/grants.sql makes it: one per test database, so it sees this
@@ -102,9 +102,10 @@ MySqlTestDatabase::~MySqlTestDatabase()
             qputenv(var.constData(), value);
     }
     m_admin->close();
+    m_direct.reset();
     try {
-        m_server->execDirect(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(m_name));
-        m_server->execDirect(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+        m_server->Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(m_name));
+        m_server->Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
     } catch (const std::exception& e) {
         ADD_FAILURE() << "could not drop test database: " << e.what();
     }
@@ -129,7 +130,7 @@ MySqlSettings MySqlTestDatabase::settings() const
 
 void MySqlTestDatabase::ApplyDeviceGrants(bool requireTls)
 {
-    m_admin->execDirect(QStringLiteral("SET @usuario_dispositivo = '%1', @host_dispositivo = '%', "
+    m_direct->Exec(QStringLiteral("SET @usuario_dispositivo = '%1', @host_dispositivo = '%', "
                                        "@senha_dispositivo = '%2', @exigir_tls_dispositivo = %3")
                             .arg(m_name, m_devicePassword, requireTls ? QStringLiteral("1") : QStringLiteral("0")));
     LoadFile(QStringLiteral("server/grants.sql"));
@@ -141,5 +142,5 @@ void MySqlTestDatabase::LoadFile(const QString& relativePath)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + relativePath.toStdString());
     for (const QString& stmt : SplitSqlScript(QString::fromUtf8(file.readAll())))
-        m_admin->execDirect(stmt);
+        m_direct->Exec(stmt);
 }

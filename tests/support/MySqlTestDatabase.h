@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/MySqlConnection.h"
+#include "support/MySqlDirectSession.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,8 @@ public:
     MySqlSettings adminSettings() const;
     // A connection of the test's own to the database, as administrator, for arranging and checking rows.
     TMySqlConnection& admin() { return *m_admin; }
+    // SQL text sent as it is, as administrator, in one session kept for the database's life.
+    void ExecDirect(const QString& sql) { m_direct->Exec(sql); }
     void LoadFile(const QString& relativePath);
     // (Re)applies server/grants.sql for the device user: exactly its grants again, and TLS
     // required unless a test must read the plain protocol.
@@ -40,8 +43,9 @@ public:
 private:
     QString m_name;
     QString m_devicePassword;
-    std::unique_ptr<TMySqlConnection> m_server;
+    std::unique_ptr<MySqlDirectSession> m_server;
     std::unique_ptr<TMySqlConnection> m_admin;
+    std::unique_ptr<MySqlDirectSession> m_direct;
     QList<QPair<QByteArray, QByteArray>> m_savedEnv;
 };
 

@@ -178,8 +178,9 @@ TEST_F(FrmGerenciarOrdemAnexoTest, FilesThatAreNotTheirKindAreRefused)
         EXPECT_TRUE(Descricao().isEmpty());
     }
     Salvar();
-    QTest::qWait(50);
-    EXPECT_FALSE(Fechado()) << "saving with nothing loaded does nothing";
+    EXPECT_TRUE(WaitUntil([] { return !TextoDaMensagem(false).isEmpty(); }));
+    EXPECT_EQ(TextoDaMensagem(), QStringLiteral("Escolha ou grave o arquivo do anexo antes de salvar."));
+    EXPECT_FALSE(Fechado()) << "saving with nothing loaded keeps the screen";
     EXPECT_EQ(ContarAnexos(), 0);
 }
 
@@ -248,10 +249,10 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingMadeWithGravarIsSavedAsAudio)
 TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
 {
     ASSERT_TRUE(ExigirMicrofone());
-    InserirAnexo(QStringLiteral("foto"), ImagemPng());
-    InserirAnexo(QStringLiteral("pdf"), DocumentoPdf());
-    InserirAnexo(QStringLiteral("pdf"), QByteArray("%PDF-1.4 quebrado"));
-    InserirAnexo(QStringLiteral("audio"), WavSilencioso(88200));
+    InserirAnexo(QStringLiteral("foto"), ImagemPng(), QStringLiteral("Placa do compressor"));
+    InserirAnexo(QStringLiteral("pdf"), DocumentoPdf(), QStringLiteral("Laudo técnico"));
+    InserirAnexo(QStringLiteral("pdf"), QByteArray("%PDF-1.4 quebrado"), QStringLiteral("Nota fiscal"));
+    InserirAnexo(QStringLiteral("audio"), WavSilencioso(88200), QStringLiteral("Ruído no motor"));
     const TMemTable uuids =
         dm->conexao.query(QStringLiteral("SELECT item_uuid FROM ordem_servico_anexos ORDER BY item"));
     ASSERT_EQ(uuids.rowCount(), 4);
@@ -260,6 +261,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
     editor = AbrirEditor(0, uuids.asString(0, QStringLiteral("item_uuid")));
     ASSERT_TRUE(WaitUntil([&] { return !editor->Arquivo().isEmpty() && !editor->Ocupado(); }));
     EXPECT_EQ(Control<QComboBox>("cbbxTipoArquivo")->currentIndex(), 0);
+    EXPECT_EQ(Descricao(), QStringLiteral("Placa do compressor"));
     EXPECT_GT(FracaoAzul(Control("img_ViewImagem")), 0.2);
     for (const char* nome : {"sbtn_CarregarArquivo", "cbbxTipoArquivo", "cbbx_LibraryOrCamera", "mm_Descricao",
                              "btnCancelar", "btnSalvar"})
@@ -273,6 +275,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
         editor = AbrirEditor(0, uuids.asString(linha, QStringLiteral("item_uuid")));
         ASSERT_TRUE(WaitUntil([&] { return !editor->Arquivo().isEmpty() && !editor->Ocupado(); }));
         EXPECT_EQ(Control<QComboBox>("cbbxTipoArquivo")->currentIndex(), 2);
+        EXPECT_EQ(Descricao(), linha == 1 ? QStringLiteral("Laudo técnico") : QStringLiteral("Nota fiscal"));
         EXPECT_TRUE(Control("lyt_ViewPDF")->isVisible());
         if (linha == 1)
             EXPECT_GT(FracaoAzul(Control("img_ViewPDF")), 0.15);
@@ -286,6 +289,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
     editor = AbrirEditor(0, uuids.asString(3, QStringLiteral("item_uuid")));
     ASSERT_TRUE(WaitUntil([&] { return editor->Audio()->Overlay()->isVisible(); }));
     EXPECT_EQ(Control<QComboBox>("cbbxTipoArquivo")->currentIndex(), 1);
+    EXPECT_EQ(Descricao(), QStringLiteral("Ruído no motor"));
     EXPECT_TRUE(editor->Audio()->SomenteLeitura());
     EXPECT_FALSE(Control("AudBtnExclusao1")->isVisible());
     EXPECT_TRUE(WaitUntil([&] { return editor->Audio()->Audio()->Playing(); }));

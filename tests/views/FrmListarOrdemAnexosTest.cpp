@@ -82,6 +82,11 @@ TEST_F(FrmListarOrdemAnexosTest, APhotoAPdfAndARecordingAreAddedAndListedWithThe
     ASSERT_TRUE(ExigirMicrofone());
     AbrirLista();
     EXPECT_TRUE(Cards().isEmpty());
+    const auto* vazia = lista->findChild<QLabel*>(QStringLiteral("lblListaVazia"));
+    ASSERT_NE(vazia, nullptr);
+    EXPECT_TRUE(vazia->isVisible()) << "an empty order says so instead of a blank screen";
+    EXPECT_EQ(vazia->text(), QStringLiteral("Nenhum anexo nesta ordem."));
+    SaveScreenshot(lista, QStringLiteral("anexo_lista_vazia"));
     AdicionarAnexo(lista, 0, CriarArquivo(QStringLiteral("fachada.png"), ImagemPng()));
     AdicionarAnexo(lista, 2, CriarArquivo(QStringLiteral("orcamento.pdf"), DocumentoPdf()));
     AdicionarAnexo(lista, 1, QString());
@@ -102,6 +107,7 @@ TEST_F(FrmListarOrdemAnexosTest, APhotoAPdfAndARecordingAreAddedAndListedWithThe
         EXPECT_EQ(TagString(card->sbnt_ViewFile), card->ItemUUID());
         EXPECT_TRUE(card->objectName().startsWith(QStringLiteral("FrameItemOrd_")));
     }
+    EXPECT_FALSE(vazia->isVisible());
     SaveScreenshot(lista, QStringLiteral("anexo_lista"));
 }
 

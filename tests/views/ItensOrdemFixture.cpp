@@ -45,12 +45,14 @@ void ItensOrdemTest::DigitarQuantidade(QWidget* editor, const QString& texto, bo
         Teclar(edit, Qt::Key_Return);
 }
 
-void EscolherNoCatalogo(TFrmGerenciarOrdemItens* editor, int Posicao)
+void EscolherNoCatalogo(TFrmGerenciarOrdemItens* editor, int Posicao, const QString& Screenshot)
 {
     Tocar(editor->findChild<QWidget*>(QStringLiteral("sbtn_Pesquisar")));
     ASSERT_TRUE(WaitUntil([] { return FrmListarProdutosServicos && FrmListarProdutosServicos->isVisible(); }));
     TFrmListarProdutosServicos* picker = FrmListarProdutosServicos;
     ASSERT_TRUE(EsperarCarga(picker->Lista()));
+    if (!Screenshot.isEmpty())
+        SaveScreenshot(picker, Screenshot);
     Tocar(CardsDe<TFrameProdutoServico>(picker->ScrollBoxClientes()).at(Posicao)->btnSelecionar);
     EXPECT_TRUE(FrmListarProdutosServicos.isNull());
 }

@@ -3,6 +3,8 @@
 // An order of a refrigeration technician with the catalogue it draws its items from.
 #include "TelaComBancoFixture.h"
 
+#include <QString>
+
 class QLabel;
 class QLineEdit;
 class TFrmGerenciarOrdemItens;
@@ -30,5 +32,5 @@ protected:
 };
 
 // Picks the catalogue entry at that position (the picker lists them by description) through the
-// item editor's magnifier.
-void EscolherNoCatalogo(TFrmGerenciarOrdemItens* editor, int Posicao);
+// item editor's magnifier; the picker is pictured under that name when one is given.
+void EscolherNoCatalogo(TFrmGerenciarOrdemItens* editor, int Posicao, const QString& Screenshot = {});

@@ -2,7 +2,9 @@
 // through the screens from the start screen on: technician A activates, logs in, synchronises, creates
 // an order with items, a photo, a PDF and a recording, starts it, collects both signatures, concludes it
 // and synchronises; the server then holds exactly that order, and a change made there by the back office
-// reaches A on the next run. Technician B's device receives none of it.
+// reaches A on the next run. Technician B's device receives none of it. On the way it walks what the
+// README asks a new user to try (the list's filters, the pickers, the report) and pictures each step;
+// CTest runs it once more on a real X server.
 #include "AnexosTestSupport.h"
 #include "AssinaturaTestSupport.h"
 #include "ItensOrdemFixture.h"
@@ -38,14 +40,18 @@
 #include "views/FrmListarOrdemItens.h"
 #include "views/FrmListarOrdens.h"
 #include "views/FrmLogin.h"
+#include "views/FrmRelatorioOrdem.h"
 #include "views/FrmSincronizacao.h"
 #include "views/IncrementalList.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -198,12 +204,15 @@ protected:
         auto* paginas = Controle<TTvkTabControl>(login, "TabControl_Login");
         ASSERT_EQ(paginas->TabIndex(), 0) << "a new device starts on the maintenance page";
         Digitar(Controle(login, "Edit_ConfigCnpj"), kCnpj);
+        SaveScreenshot(login, QStringLiteral("roteiro-1-ativacao"));
         Tocar(Controle(login, "sbtn_verificaDispositivo"));
         ASSERT_TRUE(WaitUntil([&] { return !login->Ocupado() && paginas->TabIndex() == 1; }));
         EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
 
         Digitar(Controle(login, "edt_email_login"), tecnico.email);
         Digitar(Controle(login, "edt_senha_login"), tecnico.senha);
+        Tocar(Controle(login, "Image_NCheck"));
+        SaveScreenshot(login, QStringLiteral("roteiro-2-login"));
         Tocar(Controle(login, "SpeedButtonLogin"));
         ASSERT_TRUE(WaitUntil([] { return FrmMain && FrmMain->isVisible() && !frmLogin; }));
     }
@@ -216,6 +225,22 @@ protected:
             ASSERT_TRUE(WaitUntil([] { return !FrmMain->mtvMenuHome()->Sliding(); }));
         }
         Tocar(Controle(FrmMain, entrada));
+    }
+
+    // Narrows the list to one status and widens its range back to the day given, through the filters'
+    // own controls, then searches.
+    static void Filtrar(TFrmListarOrdens* lista, int status, const QDate& desde)
+    {
+        Escolher(Controle<QComboBox>(lista, "cbbx_OrdemStatus"), status);
+        MudarData(Controle<QDateEdit>(lista, "dte_Ini"), desde);
+        Tocar(Controle(lista, "SpeedButton_BuscaOS"));
+        ASSERT_TRUE(EsperarCarga(lista->Lista()));
+    }
+
+    static bool ListaVaziaAvisada(TFrmListarOrdens* lista)
+    {
+        const auto* aviso = Controle<QLabel>(lista, "lblListaVazia");
+        return aviso && aviso->isVisible() && aviso->text() == QStringLiteral("Nenhuma ordem de serviço neste período.");
     }
 
     // A complete run from the home screen's "Sincronizar": it must end with the success message, whose
@@ -274,10 +299,12 @@ protected:
         ASSERT_TRUE(EsperarCarga(clientes->Lista()));
         const QList<TFrameCliente*> cards = CardsDe<TFrameCliente>(clientes->ScrollBoxClientes());
         ASSERT_EQ(cards.size(), 1);
+        SaveScreenshot(clientes, QStringLiteral("seletor-clientes"));
         Tocar(cards.first()->btnSelecionar);
         ASSERT_TRUE(WaitUntil([] { return FrmListarClientes.isNull(); }));
         EXPECT_EQ(editor->lblClienteNome->text(), QStringLiteral("Padaria Pão Quente Ltda"));
         Digitar(editor->mm_descricao, descricao);
+        SaveScreenshot(editor, QStringLiteral("roteiro-4-nova-ordem"));
         Tocar(editor->sbtn_Salvar);
         ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem.isNull(); }));
         ASSERT_TRUE(EsperarCarga(lista->Lista()));
@@ -289,7 +316,7 @@ protected:
         Tocar(Controle(itens, "sbtn_AddNovo"));
         TFrmGerenciarOrdemItens* editor = Aberta(FrmGerenciarOrdemItens);
         ASSERT_NE(editor, nullptr);
-        EscolherNoCatalogo(editor, posicao);
+        EscolherNoCatalogo(editor, posicao, QStringLiteral("seletor-produtos"));
         for (int i = 0; i < somas; ++i)
             Tocar(Controle(editor, "sbtn_Qtde_Soma"));
         Tocar(Controle(editor, "sbtn_Salvar"));
@@ -339,12 +366,14 @@ TEST_F(PontaAPontaTest, AnOrderMadeOnOneDeviceReachesTheServerWholeComesBackChan
     IniciarPrograma();
     AtivarEEntrar(kA);
     EXPECT_EQ(FrmMain->Funcionario_uuid(), kTecnicoA);
-    SincronizarPeloMenu();
+    SincronizarPeloMenu(QStringLiteral("roteiro-3-sincronizacao"));
 
     // The order, its two items and its three attachments.
     TFrmListarOrdens* lista = AbrirOrdens();
     ASSERT_NE(lista, nullptr);
     EXPECT_TRUE(CardsDeOrdens(lista).isEmpty()) << "B's order is not A's";
+    EXPECT_TRUE(ListaVaziaAvisada(lista));
+    SaveScreenshot(lista, QStringLiteral("roteiro-4-lista-vazia"));
     CriarOrdem(lista, QStringLiteral("Câmara fria do açougue não gela"));
     TFrmGerenciarOrdem* editor = AbrirDetalhes(lista);
     ASSERT_NE(editor, nullptr);
@@ -398,6 +427,17 @@ TEST_F(PontaAPontaTest, AnOrderMadeOnOneDeviceReachesTheServerWholeComesBackChan
     SaveScreenshot(editor, QStringLiteral("ponta-a-ponta-ordem-concluida"));
     Tocar(Controle(editor, "sbtn_voltar"));
     ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem.isNull(); }));
+
+    // The filters: a month back, only open orders, finds none; only concluded ones finds it.
+    const QDate mesPassado = QDate::currentDate().addMonths(-1);
+    Filtrar(lista, 1, mesPassado);
+    EXPECT_TRUE(CardsDeOrdens(lista).isEmpty());
+    EXPECT_TRUE(ListaVaziaAvisada(lista));
+    Filtrar(lista, 3, mesPassado);
+    ASSERT_EQ(CardsDeOrdens(lista).size(), 1);
+    EXPECT_FALSE(ListaVaziaAvisada(lista));
+    EXPECT_EQ(Controle<QDateEdit>(lista, "dte_Ini")->date(), mesPassado);
+    SaveScreenshot(lista, QStringLiteral("ordens-periodo-ampliado"));
     Tocar(Controle(lista, "sbtn_voltar"));
     ASSERT_TRUE(WaitUntil([] { return FrmListarOrdens.isNull(); }));
 
@@ -522,6 +562,25 @@ TEST_F(PontaAPontaTest, AnOrderMadeOnOneDeviceReachesTheServerWholeComesBackChan
                 .toInt(),
             0)
             << tabela << ": nothing of B's on A";
+
+    // The service report of the concluded order, made on the device and kept with it.
+    QWidget* botaoRelatorio = editor->sbtn_Relatorio;
+    ASSERT_TRUE(WaitUntil([&] { return botaoRelatorio->parentWidget()->rect().contains(botaoRelatorio->geometry()); }));
+    Tocar(botaoRelatorio);
+    ASSERT_TRUE(WaitUntil([] {
+        return FrmRelatorioOrdem && FrmRelatorioOrdem->Documento()->status() == QPdfDocument::Status::Ready;
+    }));
+    Tocar(FrmRelatorioOrdem->sbtn_Anexar);
+    ASSERT_TRUE(WaitUntil([] { return TTvkMessageDialog::Visible() != nullptr; }));
+    EXPECT_EQ(TTvkMessageDialog::Visible()->Message(), QStringLiteral("Relatório anexado à ordem!"));
+    SaveScreenshot(FrmRelatorioOrdem, QStringLiteral("roteiro-6-relatorio"));
+    Tocar(TTvkMessageDialog::Visible()->Button(mrOk));
+    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE ordem_uuid = :u AND "
+                                           "tipo = 'pdf'"),
+                            porUuid)
+                  .toInt(),
+              2)
+        << "the technician's PDF and the report";
 
     // Device B: another technician of the company receives its own order and nothing of A's.
     EncerrarPrograma();

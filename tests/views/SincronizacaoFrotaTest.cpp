@@ -329,7 +329,7 @@ TEST_P(ConexaoOciosaTest, TheNextActivationOrRunConnectsAnew)
                        {{QStringLiteral("db"), servidor->name()}})
                 .toLongLong();
         ASSERT_GT(conexao, 0);
-        servidor->admin().execDirect(QStringLiteral("KILL CONNECTION %1").arg(conexao));
+        servidor->ExecDirect(QStringLiteral("KILL CONNECTION %1").arg(conexao));
         ASSERT_TRUE(WaitUntil([&] {
             return NoServidor(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id"),
                               {{QStringLiteral("id"), conexao}})
