@@ -4,6 +4,7 @@
 #include "ui/DialogGlyphs.h"
 #include "ui/FillParent.h"
 #include "ui/FloatAnimation.h"
+#include "ui/FocoDaCamada.h"
 #include "ui/FormRegistry.h"
 #include "ui/KeyLayer.h"
 #include "ui/ModalResult.h"
@@ -13,7 +14,6 @@
 #include "ui/TvkRectangle.h"
 #include "ui/UiThread.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QInputMethod>
@@ -225,7 +225,7 @@ void TTvkMessageDialog::Show(const QString& mensagem)
     Layout->show();
     // Messages written with CR LF break lines like any other.
     LabelMensagem->setText(QString(mensagem).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    FFocusBefore = QApplication::focusWidget();
+    FFocusBefore = FocoNaJanela(Layout);
     LabelMensagem->setFocus();
     AddKeyLayer(Layout, [this](QKeyEvent* event) { KeyPressed(event); });
     Highlight(0);
@@ -346,14 +346,7 @@ void TTvkMessageDialog::ButtonClick(TTvkRectangle* button)
     if (FClosing)
         return;
     FClosing = true;
-    if (LabelMensagem->hasFocus()) {
-        QWidget* form = Layout->parentWidget();
-        QWidget* before = FFocusBefore;
-        if (before && before->isVisible() && before->isEnabled() && form && form->isAncestorOf(before))
-            before->setFocus(Qt::OtherFocusReason);
-        else if (form)
-            form->setFocus(Qt::OtherFocusReason);
-    }
+    DevolverFoco(LabelMensagem, Layout->parentWidget(), FFocusBefore);
 
     if (FCloseDialogProc) {
         const QPointer<TTvkMessageDialog> alive(this);

@@ -5,6 +5,7 @@
 #include "ui/AppStyle.h"
 #include "ui/FillParent.h"
 #include "ui/FloatAnimation.h"
+#include "ui/FocoDaCamada.h"
 #include "ui/FormRegistry.h"
 #include "ui/KeyLayer.h"
 #include "ui/TvkArc.h"
@@ -13,7 +14,6 @@
 #include "ui/TvkRectangle.h"
 #include "ui/UiThread.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
@@ -148,7 +148,7 @@ void TLoading::Show()
     // Only a new overlay fades in; one already shown just takes the new text.
     if (!o.fadedIn) {
         o.fadedIn = true;
-        o.focusBefore = QApplication::focusWidget();
+        o.focusBefore = FocoNaJanela(o.backdrop);
         // While it covers the form, no key reaches the controls beneath.
         AddKeyLayer(o.backdrop, {});
         o.backdropFade->setRange(0, kBackdropOpacity);
@@ -192,15 +192,8 @@ void TLoading::Hide()
                 faded->setAttribute(Qt::WA_TransparentForMouseEvents);
             }
             RemoveKeyLayer(o.backdrop);
-            if (o.status && o.status->hasFocus()) {
-                o.status->clearFocus();
-                QWidget* form = o.backdrop->parentWidget();
-                QWidget* before = o.focusBefore;
-                if (before && before->isVisible() && before->isEnabled() && form && form->isAncestorOf(before))
-                    before->setFocus(Qt::OtherFocusReason);
-                else if (form)
-                    form->setFocus(Qt::OtherFocusReason);
-            }
+            if (o.status)
+                DevolverFoco(o.status, o.backdrop->parentWidget(), o.focusBefore);
             // Nothing refers to the faded controls any more: they go when their fade ends.
             QObject::connect(o.backdropFade, &TFloatAnimation::Finished, o.backdrop, &QObject::deleteLater);
             QObject::connect(o.containerFade, &TFloatAnimation::Finished, o.container, &QObject::deleteLater);

@@ -1,9 +1,9 @@
 #include "views/FrmGerenciarOrdemAnexo.h"
 
+#include "common/FormatoTexto.h"
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "db/Exception.h"
 #include "documentos/FotoAnexo.h"
-#include "common/FormatoTexto.h"
 #include "ui/AppStyle.h"
 #include "ui/AudioVisualControl.h"
 #include "ui/BackgroundTask.h"
@@ -20,6 +20,7 @@
 #include "views/AnexoRecursos.h"
 #include "views/BarraLista.h"
 #include "views/BotaoImagem.h"
+#include "views/DescartarAlteracoes.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -366,6 +367,30 @@ void TFrmGerenciarOrdemAnexo::AnexoCarregado(const QString& tipo, const TConteud
 void TFrmGerenciarOrdemAnexo::FecharConformeAcao()
 {
     setModalResult(FAcao == 0 ? mrOk : mrCancel);
+}
+
+bool TFrmGerenciarOrdemAnexo::TemAlteracoes() const
+{
+    return FAcao != 0 && (!FFileStrm.isEmpty() || mm_Descricao->document()->isModified());
+}
+
+void TFrmGerenciarOrdemAnexo::EscapePressed()
+{
+    if (Lyt_FundoViewImagem)
+        FecharViewImagem();
+    else
+        Voltar();
+}
+
+void TFrmGerenciarOrdemAnexo::Voltar()
+{
+    // A save or a file being read ends first: its outcome must reach the user.
+    if (Ocupado())
+        return;
+    if (TemAlteracoes())
+        PerguntarDescarte(this, [this] { FecharConformeAcao(); });
+    else
+        FecharConformeAcao();
 }
 
 void TFrmGerenciarOrdemAnexo::Trabalhar(const QString& status, std::function<TConteudoAnexo()> work,

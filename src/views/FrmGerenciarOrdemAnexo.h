@@ -43,6 +43,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the full-window picture, or else does what the back arrow does.
+    void EscapePressed() override;
 
 private:
     void Construir();
@@ -66,6 +68,10 @@ private:
     void CarregarAnexo();
     void AnexoCarregado(const QString& tipo, const TConteudoAnexo& conteudo);
     void FecharConformeAcao();
+    // The back arrow: leaves, asking first when a chosen file or a typed description would be lost.
+    void Voltar();
+    // A new attachment with a chosen file or a typed description that is not saved yet.
+    bool TemAlteracoes() const;
     void img_ViewImagemDblClick();
     void FecharViewImagem();
     void Trabalhar(const QString& status, std::function<TConteudoAnexo()> work,

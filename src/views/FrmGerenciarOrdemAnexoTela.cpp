@@ -58,7 +58,7 @@ void TFrmGerenciarOrdemAnexo::Construir()
 
     auto* lyt_toolbar = new TBarraLista(this);
     connect(lyt_toolbar->BotaoVoltar(QStringLiteral("img_menu_principal"), QStringLiteral("SpeedButton_MenuPrincipal")),
-            &QAbstractButton::clicked, this, &TFrmGerenciarOrdemAnexo::FecharConformeAcao);
+            &QAbstractButton::clicked, this, &TFrmGerenciarOrdemAnexo::Voltar);
     lyt_toolbar->TituloCentralizado(QStringLiteral("Label1"), QStringLiteral("Gerenciar Anexo"));
     lyt_Tela->addWidget(lyt_toolbar);
 

@@ -11,6 +11,7 @@
 #include "ui/TvkRectangle.h"
 #include "views/BarraLista.h"
 #include "views/BotaoImagem.h"
+#include "views/DescartarAlteracoes.h"
 #include "views/FrmListarProdutosServicos.h"
 #include "views/Rotulos.h"
 #include "views/TipoProdServ.h"
@@ -256,6 +257,8 @@ void TFrmGerenciarOrdemItens::FormShow()
         lty_AcaoEdicao->hide();
     if (FAcao == Visualizar || FAcao == Alterar)
         CarregarItem();
+    m_prodServAberto = FProdServ_UUID;
+    m_quantidadeAberta = FOrdem_Item_Quantidade;
 }
 
 void TFrmGerenciarOrdemItens::CarregarItem()
@@ -291,10 +294,18 @@ void TFrmGerenciarOrdemItens::AtualizarTotal()
 
 void TFrmGerenciarOrdemItens::sbtn_voltarClick()
 {
-    if (FAcao == Incluir || FAcao == Alterar)
-        setModalResult(mrCancel);
-    else
+    if (FAcao != Incluir && FAcao != Alterar)
         close();
+    else if (TemAlteracoes())
+        PerguntarDescarte(this, [this] { setModalResult(mrCancel); });
+    else
+        setModalResult(mrCancel);
+}
+
+bool TFrmGerenciarOrdemItens::TemAlteracoes() const
+{
+    return edt_Quantidade->isModified() || FProdServ_UUID != m_prodServAberto ||
+           FOrdem_Item_Quantidade != m_quantidadeAberta;
 }
 
 void TFrmGerenciarOrdemItens::sbtn_PesquisarClick()

@@ -41,12 +41,16 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape does what the back arrow does.
+    void EscapePressed() override { sbtn_voltarClick(); }
 
 private:
     void FormShow();
     void CarregarItem();
     void LimparProduto();
     void AtualizarTotal();
+    // A product or a quantity other than the one the editor opened with, typed or chosen.
+    bool TemAlteracoes() const;
 
     void sbtn_voltarClick();
     void sbtn_PesquisarClick();
@@ -65,6 +69,8 @@ private:
     double FProdServ_ValorUnit = 0;
     double FOrdem_Item_Quantidade = 0;
     double FOrdem_Item_ValorTotal = 0;
+    QString m_prodServAberto;
+    double m_quantidadeAberta = 0;
 
     QLabel* lblDescricao;
     QLabel* lbl_TipoServProd;

@@ -4,9 +4,9 @@
 
 #include "ui/Dialogs.h"
 #include "ui/HeaderBar.h"
-#include "ui/TvkImage.h"
-#include "ui/TvkButton.h"
 #include "ui/ModalResult.h"
+#include "ui/TvkButton.h"
+#include "ui/TvkImage.h"
 #include "ui/TvkLayer.h"
 #include "ui/TvkPathShape.h"
 #include "ui/TvkRectangle.h"
@@ -144,11 +144,10 @@ TEST_F(DialogTest, TheCallReturnsBeforeTheAnswer)
     bool afterCall = false;
     bool afterCallWhenAnswered = false;
     TTvkMessageDialog::AnswerNext([](TTvkMessageDialog& d) { Tocar(d.Button(mrNo)); });
-    ShowMessageDialog(QStringLiteral("Deseja resetar o aplicativo ?"), mtInformation, mbYes | mbNo,
-                      [&](int r) {
-                          EXPECT_EQ(r, mrNo);
-                          afterCallWhenAnswered = afterCall;
-                      });
+    ShowMessageDialog(QStringLiteral("Deseja resetar o aplicativo ?"), mtInformation, mbYes | mbNo, [&](int r) {
+        EXPECT_EQ(r, mrNo);
+        afterCallWhenAnswered = afterCall;
+    });
     afterCall = true;
     ASSERT_TRUE(WaitUntil([&] { return TTvkMessageDialog::Visible() == nullptr; }));
     EXPECT_TRUE(afterCallWhenAnswered);
@@ -207,6 +206,46 @@ TEST_F(DialogTest, PressesOutsideTheButtonsDoNothingAndNothingBeneathReacts)
     EXPECT_EQ(form->clicks, 1) << "the form is usable again";
 }
 
+// While the card is shown the screen beneath gets no key at all (typing, Tab, Enter, Escape); the
+// card answers its own keys, each answer once, and afterwards the keys reach the screen again.
+TEST_F(DialogTest, TheCardAnswersItsOwnKeysAndTheScreenBeneathGetsNone)
+{
+    qputenv("TARVIK_ANIMATION_SCALE", "0.5");
+    struct Caso {
+        const char* nome;
+        QList<Qt::Key> teclas;
+        int resposta;
+    };
+    const Caso casos[] = {
+        {"Escape is the way out", {Qt::Key_A, Qt::Key_Escape}, mrNo},
+        {"Enter takes the highlighted first button", {Qt::Key_A, Qt::Key_Return}, mrYes},
+        {"Tab moves the highlight", {Qt::Key_A, Qt::Key_Tab, Qt::Key_Return}, mrNo},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QPointer<TSampleForm> form = ShowSampleForm();
+        Tocar(form->edit);
+        ASSERT_EQ(form->window()->focusWidget(), form->edit);
+        QList<int> respostas;
+        ShowMessageDialog(QStringLiteral("Continuar?"), mtConfirmation, mbYes | mbNo,
+                          [&respostas](int resposta) { respostas.append(resposta); });
+        const QPointer<TTvkMessageDialog> dialog = TTvkMessageDialog::Visible();
+        ASSERT_NE(dialog, nullptr);
+        for (const Qt::Key tecla : caso.teclas)
+            Teclar(form, tecla);
+        Teclar(form, caso.teclas.last()); // pressed again while the card fades out
+        ASSERT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
+        EXPECT_EQ(respostas, QList<int>{caso.resposta});
+        EXPECT_TRUE(form->edit->text().isEmpty());
+        EXPECT_EQ(form->clicks, 0);
+        ASSERT_FALSE(form->isClosed()) << "Escape did not reach the screen";
+        EXPECT_EQ(form->window()->focusWidget(), form->edit) << "the keys go back where they went";
+
+        Teclar(form, Qt::Key_Escape);
+        EXPECT_TRUE(WaitUntil([&] { return form.isNull(); })) << "with the card gone, the screen has its keys";
+    }
+}
+
 TEST_F(DialogTest, EachKindHasItsGlyphAndOtherKindsNone)
 {
     const struct {
@@ -217,8 +256,8 @@ TEST_F(DialogTest, EachKindHasItsGlyphAndOtherKindsNone)
         TMsgDlgButtons buttons;
     } kinds[] = {
         {mtWarning, 0xFFFFC107, "dialogo-aviso", "Informa o CNPJ da empresa!", mbOK},
-        {mtError, 0xFFDC3545, "dialogo-erro", "Erro: \r\nNão foi possível conectar ao servidor 10.0.0.5 (tempo esgotado).",
-         mbOK},
+        {mtError, 0xFFDC3545, "dialogo-erro",
+         "Erro: \r\nNão foi possível conectar ao servidor 10.0.0.5 (tempo esgotado).", mbOK},
         {mtInformation, 0xFF17A2B8, "dialogo-informacao",
          "Deseja resetar o aplicativo ?\r\nIsso irá deletar todas suas informações, ao finalizar o aplicativo será "
          "fechado, abra novamente..",
@@ -286,7 +325,8 @@ TEST_F(DialogTest, AWorkerThreadCallIsHandedToTheUiThread)
     ShowSampleForm();
     int answer = 0;
     QThread* worker = QThread::create([&answer] {
-        ShowMessageDialog(QStringLiteral("Sincronização concluída!"), mtInformation, mbOK, [&answer](int r) { answer = r; });
+        ShowMessageDialog(QStringLiteral("Sincronização concluída!"), mtInformation, mbOK,
+                          [&answer](int r) { answer = r; });
     });
     worker->start();
     ASSERT_TRUE(WaitUntil([&] { return worker->isFinished(); }));

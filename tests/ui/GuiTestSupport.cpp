@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include "ui/AppStyle.h"
+#include "ui/Dialogs.h"
 #include "ui/HeaderBar.h"
 #include "ui/TvkButton.h"
 #include "ui/TvkCheckBox.h"
@@ -14,8 +15,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -131,6 +132,15 @@ void TocarDuplo(QWidget* controle)
 void Teclar(QWidget* naJanela, Qt::Key tecla, Qt::KeyboardModifiers modificadores)
 {
     QTest::keyClick(naJanela->window()->windowHandle(), tecla, modificadores);
+}
+
+void Responder(const QString& Mensagem, int Resposta)
+{
+    ASSERT_TRUE(WaitUntil([] { return TTvkMessageDialog::Visible() != nullptr; })) << Mensagem.toStdString();
+    const QPointer<TTvkMessageDialog> dialogo = TTvkMessageDialog::Visible();
+    EXPECT_EQ(dialogo->Message(), Mensagem);
+    Tocar(dialogo->Button(Resposta));
+    ASSERT_TRUE(WaitUntil([&] { return dialogo.isNull(); }));
 }
 
 void Digitar(QWidget* Campo, const QString& Texto)

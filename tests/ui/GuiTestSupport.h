@@ -47,6 +47,9 @@ void TocarDuplo(QWidget* controle);
 void Teclar(QWidget* naJanela, Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 // Taps the field and types the text key by key (accents included), in place of what it held.
 void Digitar(QWidget* Campo, const QString& Texto);
+// Waits for the message dialog, checks its text, taps the button of that answer and waits until
+// the dialog is gone.
+void Responder(const QString& Mensagem, int Resposta);
 // Taps the combo box and, in the list it opens, the item at this index.
 void Escolher(QComboBox* combo, int indice);
 // Taps the date field and moves its day, month and year with the arrow keys until it shows the date.

@@ -108,6 +108,24 @@ TEST_F(LoadingTest, WhileShownItTakesEveryPressAndAfterHideTheFormIsUsableAtOnce
     EXPECT_EQ(OverlaysOn(form), 1);
 }
 
+// While the overlay is up the form gets no key: nothing typed, no button pressed, no Escape.
+TEST_F(LoadingTest, WhileShownTheFormGetsNoKey)
+{
+    QPointer<TSampleForm> form = ShowSampleForm();
+    Tocar(form->edit);
+    TLoading::MsgSync(QStringLiteral("Salvando..."));
+    for (const Qt::Key tecla : {Qt::Key_A, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
+        Teclar(form, tecla);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(form->isClosed());
+    EXPECT_TRUE(form->edit->text().isEmpty());
+    EXPECT_EQ(form->clicks, 0);
+    TLoading::Hide();
+    Teclar(form, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return form.isNull(); }));
+}
+
 TEST_F(LoadingTest, HideWithoutOverlayDoesNothing)
 {
     ShowSampleForm();

@@ -130,20 +130,24 @@ QByteArray ImagemPng(int lado)
     return EmPng(imagem);
 }
 
+// Built once: the writer stamps the creation time to the second, so two builds a second apart differ.
 QByteArray DocumentoPdf()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter p(&writer);
-    p.setFont(QFont(QStringLiteral("Roboto"), 28, QFont::Bold));
-    p.drawText(QRect(40, 30, 520, 60), Qt::AlignLeft, QStringLiteral("Relatório de serviço"));
-    p.fillRect(QRect(40, 110, 515, 640), QColor(0x22, 0x44, 0xCC));
-    p.end();
-    return bytes;
+    static const QByteArray documento = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(72);
+        QPainter p(&writer);
+        p.setFont(QFont(QStringLiteral("Roboto"), 28, QFont::Bold));
+        p.drawText(QRect(40, 30, 520, 60), Qt::AlignLeft, QStringLiteral("Relatório de serviço"));
+        p.fillRect(QRect(40, 110, 515, 640), QColor(0x22, 0x44, 0xCC));
+        p.end();
+        return bytes;
+    }();
+    return documento;
 }
 
 QByteArray WavSilencioso(qint64 bytesDeAmostras)

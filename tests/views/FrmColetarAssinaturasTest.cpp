@@ -3,10 +3,10 @@
 #include "AssinaturaTestSupport.h"
 
 #include "controllers/OrdemServicoController.h"
-#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkImage.h"
+#include "ui/TvkRectangle.h"
 #include "views/FrmColetarAssinaturas.h"
 
 #include <QTest>
@@ -28,9 +28,13 @@ Icones Presentes(TFrmColetarAssinaturas* visao)
     return {visivel("Image_TecnicoValidado"), visivel("Image_AssValidado")};
 }
 
-void Voltar(TFrmColetarAssinaturas* visao)
+// Leaves by the back arrow or, as it does the same, by Escape.
+void Voltar(TFrmColetarAssinaturas* visao, bool porEscape = false)
 {
-    Tocar(visao->findChild<TTvkImage*>(QStringLiteral("img_voltar")));
+    if (porEscape)
+        Teclar(visao, Qt::Key_Escape);
+    else
+        Tocar(visao->findChild<TTvkImage*>(QStringLiteral("img_voltar")));
 }
 
 } // namespace
@@ -55,26 +59,29 @@ TEST_F(VisaoAssinaturasTest, ClosesWithOkOnlyWhenBothAreStoredAndOneWasCollected
         {"nothing stored, nothing collected", false, false, {}, mrCancel},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        dm->conexao.exec(QStringLiteral("UPDATE ordem_servico SET assinatura_Tec = NULL, assinatura_Cli = NULL"));
-        if (c.tecnicoAntes) {
-            ASSERT_TRUE(TOrdemServicoController::SalvarAssinaturaTecnico(ordemUuid, AssinaturaPngValida()));
-        }
-        if (c.clienteAntes) {
-            ASSERT_TRUE(TOrdemServicoController::SalvarAssinaturaCliente(ordemUuid, AssinaturaPngValida()));
-        }
+        for (const bool porEscape : {false, true}) {
+            SCOPED_TRACE(c.nome);
+            SCOPED_TRACE(porEscape ? "Escape" : "back arrow");
+            dm->conexao.exec(QStringLiteral("UPDATE ordem_servico SET assinatura_Tec = NULL, assinatura_Cli = NULL"));
+            if (c.tecnicoAntes) {
+                ASSERT_TRUE(TOrdemServicoController::SalvarAssinaturaTecnico(ordemUuid, AssinaturaPngValida()));
+            }
+            if (c.clienteAntes) {
+                ASSERT_TRUE(TOrdemServicoController::SalvarAssinaturaCliente(ordemUuid, AssinaturaPngValida()));
+            }
 
-        resultado = -1;
-        TFrmColetarAssinaturas* visao = AbrirVisaoGeral();
-        const Icones antes = Presentes(visao);
-        EXPECT_EQ(antes.tecnico, c.tecnicoAntes);
-        EXPECT_EQ(antes.cliente, c.clienteAntes);
-        for (const char* botao : c.coletar)
-            AssinarEConfirmar(visao, botao);
-        Voltar(visao);
-        EXPECT_EQ(resultado, c.esperado);
-        EXPECT_TRUE(FrmColetarAssinaturas.isNull());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            resultado = -1;
+            TFrmColetarAssinaturas* visao = AbrirVisaoGeral();
+            const Icones antes = Presentes(visao);
+            EXPECT_EQ(antes.tecnico, c.tecnicoAntes);
+            EXPECT_EQ(antes.cliente, c.clienteAntes);
+            for (const char* botao : c.coletar)
+                AssinarEConfirmar(visao, botao);
+            Voltar(visao, porEscape);
+            EXPECT_EQ(resultado, c.esperado);
+            EXPECT_TRUE(FrmColetarAssinaturas.isNull());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 

@@ -150,6 +150,53 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ClosingTheWindowDuringTheSaveReportsTheSavesR
     }
 }
 
+// Back arrow or Escape: an untouched new attachment closes at once, a typed description or a chosen
+// file asks first and only "Sim" throws it away; Escape while the save runs waits for the save.
+TEST_F(FrmGerenciarOrdemAnexoTest, LeavingWithAFileOrADescriptionAsksBeforeDiscardingThem)
+{
+    const QString descartar = QStringLiteral("Descartar as alterações?");
+    const QString arquivo = CriarArquivo(QStringLiteral("relatorio.pdf"), DocumentoPdf());
+    for (const bool porEscape : {false, true}) {
+        SCOPED_TRACE(porEscape ? "Escape" : "back arrow");
+        const auto sair = [this, porEscape] {
+            if (porEscape)
+                Teclar(editor, Qt::Key_Escape);
+            else
+                Tocar(Control("SpeedButton_MenuPrincipal"));
+        };
+        editor = AbrirEditor(1);
+        sair();
+        EXPECT_EQ(resultadoEditor, int(mrCancel)) << "nothing chosen or typed: no question";
+        EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
+
+        editor = AbrirEditor(1);
+        Digitar(Control("mm_Descricao"), QStringLiteral("Placa queimada"));
+        sair();
+        Responder(descartar, mrNo);
+        EXPECT_FALSE(Fechado());
+        EXPECT_EQ(Descricao(), QStringLiteral("Placa queimada"));
+        sair();
+        Responder(descartar, mrYes);
+        EXPECT_TRUE(WaitUntil([&] { return resultadoEditor == int(mrCancel); }));
+
+        editor = AbrirEditor(1);
+        Carregar(2, arquivo, QStringLiteral("PDF|*.pdf"));
+        sair();
+        Responder(descartar, mrYes);
+        EXPECT_TRUE(WaitUntil([&] { return resultadoEditor == int(mrCancel); }));
+    }
+    EXPECT_EQ(ContarAnexos(), 0);
+
+    editor = AbrirEditor(1);
+    Carregar(2, arquivo, QStringLiteral("PDF|*.pdf"));
+    Salvar();
+    ASSERT_TRUE(editor->Ocupado());
+    Teclar(editor, Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
+    EXPECT_EQ(resultadoEditor, int(mrOk)) << "the save ended and closed the editor";
+    EXPECT_EQ(ContarAnexos(), 1);
+}
+
 // A chosen file that cannot be what its kind says is refused with a message; nothing of it is kept.
 TEST_F(FrmGerenciarOrdemAnexoTest, FilesThatAreNotTheirKindAreRefused)
 {

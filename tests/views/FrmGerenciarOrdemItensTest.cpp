@@ -1,9 +1,9 @@
 // The item editor on its own: the quantity rules, the picker's cancel, view mode and failed saves.
 #include "ItensOrdemFixture.h"
 
-#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalResult.h"
+#include "ui/TvkRectangle.h"
 #include "views/FrmGerenciarOrdemItens.h"
 #include "views/FrmListarProdutosServicos.h"
 #include "views/IncrementalList.h"
@@ -176,6 +176,51 @@ TEST_F(FrmGerenciarOrdemItensTest, ViewModeShowsTheItemWithoutSaveOrCancel)
     EXPECT_EQ(Texto(editor, QStringLiteral("lblValorTotal")), QStringLiteral("900,00"));
     Tocar(Controle(editor, QStringLiteral("sbtn_voltar")));
     EXPECT_EQ(resultado, mrCancel);
+}
+
+// Back arrow or Escape: an untouched editor closes at once, a changed one asks first, and only
+// "Sim" throws the change away.
+TEST_F(FrmGerenciarOrdemItensTest, LeavingWithAChangeAsksBeforeDiscardingIt)
+{
+    GravarItem(QStringLiteral("{PS-04}"), 2);
+    const QString item = Ler(QStringLiteral("SELECT item_uuid FROM ordem_servico_itens")).toString();
+    const QString descartar = QStringLiteral("Descartar as alterações?");
+    for (const bool porEscape : {false, true}) {
+        SCOPED_TRACE(porEscape ? "Escape" : "back arrow");
+        const auto sair = [porEscape](TFrmGerenciarOrdemItens* editor) {
+            if (porEscape)
+                Teclar(editor, Qt::Key_Escape);
+            else
+                Tocar(Controle(editor, QStringLiteral("sbtn_voltar")));
+        };
+        for (const int acao : {1, 2}) {
+            SCOPED_TRACE(acao);
+            resultado = -1;
+            sair(Abrir(acao, kOrdem, item));
+            EXPECT_EQ(resultado, mrCancel) << "nothing changed: no question";
+            EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
+        }
+
+        resultado = -1;
+        TFrmGerenciarOrdemItens* editor = Abrir(2, kOrdem, item);
+        DigitarQuantidade(editor, QStringLiteral("5"), false);
+        sair(editor);
+        Responder(descartar, mrNo);
+        EXPECT_EQ(resultado, -1) << "the editor stays with what was typed";
+        EXPECT_TRUE(Quantidade(editor).startsWith(QLatin1Char('5')));
+        sair(editor);
+        Responder(descartar, mrYes);
+        EXPECT_TRUE(WaitUntil([&] { return resultado == mrCancel; }));
+
+        resultado = -1;
+        editor = Abrir(1);
+        Escolher(editor, 38.9);
+        sair(editor);
+        Responder(descartar, mrYes);
+        EXPECT_TRUE(WaitUntil([&] { return resultado == mrCancel; }));
+    }
+    EXPECT_EQ(Itens(), 1);
+    EXPECT_EQ(Ler(QStringLiteral("SELECT quantidade FROM ordem_servico_itens")).toDouble(), 2);
 }
 
 TEST_F(FrmGerenciarOrdemItensTest, AFailedSaveTellsAndKeepsTheEditorOpen)

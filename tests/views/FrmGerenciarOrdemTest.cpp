@@ -3,12 +3,12 @@
 #include "OrdensTelaFixture.h"
 
 #include "db/Tdm.h"
-#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkButton.h"
 #include "ui/TvkMemo.h"
+#include "ui/TvkRectangle.h"
 #include "views/BotaoImagem.h"
 #include "views/FrameCliente.h"
 #include "views/FrmColetarAssinaturas.h"
@@ -454,6 +454,47 @@ TEST_F(FrmGerenciarOrdemTest, TheBackArrowClosesWithoutOk)
     }
     EXPECT_EQ(TotalDeOrdens(), 1);
     EXPECT_EQ(LinhaDaOrdem(uuid).asString(0, "status"), "ABERTA");
+}
+
+// Back arrow or Escape: an untouched editor closes at once, a typed description or a chosen client
+// asks first, and only "Sim" throws them away.
+TEST_F(FrmGerenciarOrdemTest, LeavingWithTypedChangesAsksBeforeDiscardingThem)
+{
+    const QString uuid = Ordem(QStringLiteral("ABERTA"));
+    const QString descartar = QStringLiteral("Descartar as alterações?");
+    for (const bool porEscape : {false, true}) {
+        SCOPED_TRACE(porEscape ? "Escape" : "back arrow");
+        const auto sair = [porEscape](TFrmGerenciarOrdem* editor) {
+            if (porEscape)
+                Teclar(editor, Qt::Key_Escape);
+            else
+                Clicar(editor, "sbtn_voltar");
+        };
+        for (const int acao : {TFrmGerenciarOrdem::AcaoNova, TFrmGerenciarOrdem::AcaoEditar}) {
+            SCOPED_TRACE(acao);
+            sair(Abrir(acao, acao == TFrmGerenciarOrdem::AcaoNova ? QString() : uuid));
+            EXPECT_TRUE(WaitUntil([&] { return resultado == mrCancel; })) << "nothing changed: no question";
+            EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
+        }
+
+        TFrmGerenciarOrdem* editor = Abrir(TFrmGerenciarOrdem::AcaoEditar, uuid);
+        Digitar(editor->mm_descricao, QStringLiteral("Compressor trocado"));
+        sair(editor);
+        Responder(descartar, mrNo);
+        EXPECT_EQ(resultado, mrNone) << "the editor stays with what was typed";
+        EXPECT_EQ(editor->mm_descricao->toPlainText().toUpper(), QStringLiteral("COMPRESSOR TROCADO"));
+        sair(editor);
+        Responder(descartar, mrYes);
+        EXPECT_TRUE(WaitUntil([&] { return resultado == mrCancel; }));
+
+        editor = Abrir(TFrmGerenciarOrdem::AcaoNova);
+        editor->ClientePesquisado(mrOk, 40, QStringLiteral("Supermercado Boa Vista Ltda"), kCliente);
+        sair(editor);
+        Responder(descartar, mrYes);
+        EXPECT_TRUE(WaitUntil([&] { return resultado == mrCancel; }));
+    }
+    EXPECT_EQ(TotalDeOrdens(), 1);
+    EXPECT_EQ(LinhaDaOrdem(uuid).asString(0, "descricao"), "TROCA DO TERMOSTATO");
 }
 
 TEST_F(FrmGerenciarOrdemTest, Screenshots)

@@ -185,3 +185,15 @@ TEST_F(HomeTest, SairEndsTheApplicationAtOnce)
     EXPECT_TRUE(RunsUntilQuit([] { Tocar(MenuButton("speLogoff")); }));
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "no confirmation";
 }
+
+// Escape never ends the program here; the window's own close button does what "Sair" does.
+TEST_F(HomeTest, EscapeKeepsTheHomeScreenAndTheWindowsCloseButtonEndsTheProgram)
+{
+    ASSERT_TRUE(OpenHome());
+    Teclar(FrmMain, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(FrmMain.isNull());
+    EXPECT_TRUE(FrmMain->isVisible());
+    EXPECT_FALSE(FrmMain->isClosed());
+    EXPECT_TRUE(RunsUntilQuit([] { FrmMain->window()->close(); }));
+}

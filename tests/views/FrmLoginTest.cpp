@@ -6,7 +6,6 @@
 #include "ShellTestSupport.h"
 
 #include "controllers/StartupController.h"
-#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/Loading.h"
@@ -14,6 +13,7 @@
 #include "ui/TvkButton.h"
 #include "ui/TvkCheckBox.h"
 #include "ui/TvkImage.h"
+#include "ui/TvkRectangle.h"
 #include "ui/TvkTabControl.h"
 #include "views/FrmHome.h"
 #include "views/FrmLogin.h"
@@ -78,10 +78,7 @@ protected:
     static QString Empresa() { return Get<QLabel>("lblEmpresa")->text(); }
     static bool Tick() { return Get<TTvkCheckBox>("Image_NCheck")->isChecked(); }
 
-    static void Type(const char* edit, const QString& text)
-    {
-        Digitar(Edit(edit), text);
-    }
+    static void Type(const char* edit, const QString& text) { Digitar(Edit(edit), text); }
 
     // The dialog on top must say this; it is answered with OK.
     static void ExpectDialog(TMsgDlgType kind, const QString& message, bool prefixOnly = false)
@@ -217,6 +214,26 @@ TEST_F(LoginTest, TheEnterKeyStartsTheActivationOnlyOnAnUnboundDevice)
     EXPECT_EQ(TLoading::Backdrop(), nullptr);
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
     EXPECT_TRUE(FrmMain.isNull());
+}
+
+// There is nothing beneath the login screen: Escape on either page leaves it as it is.
+TEST_F(LoginTest, EscapeNeverClosesTheLoginScreen)
+{
+    BindDemoDevice();
+    OpenLogin();
+    Type("edt_email_login", kEmailDemo);
+    for (const int pagina : {1, 0}) {
+        SCOPED_TRACE(pagina);
+        if (pagina == 0)
+            Tocar(Get<TTvkImage>("Image2"));
+        EXPECT_TRUE(WaitUntil([pagina] { return Tabs()->TabIndex() == pagina; }));
+        Teclar(frmLogin, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(frmLogin.isNull());
+        EXPECT_TRUE(frmLogin->isVisible());
+        EXPECT_FALSE(frmLogin->isClosed());
+    }
+    EXPECT_EQ(Edit("edt_email_login")->text(), kEmailDemo);
 }
 
 TEST_F(LoginTest, ABoundDeviceStartsOnTheLoginPageAndTheGearAndArrowSlideBetweenThePages)
