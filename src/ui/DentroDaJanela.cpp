@@ -1,6 +1,7 @@
 #include "ui/DentroDaJanela.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QObject>
 #include <QWidget>
 
@@ -28,6 +29,9 @@ protected:
             auto* dialogo = static_cast<QWidget*>(alvo);
             const QRect area = AreaDaJanela(dialogo);
             if (!area.isEmpty()) {
+                // Its layout would otherwise hold it at the width a desktop screen gives it.
+                if (QLayout* disposicao = dialogo->layout())
+                    disposicao->setSizeConstraint(QLayout::SetNoConstraint);
                 dialogo->setMinimumSize(0, 0);
                 dialogo->setGeometry(area);
             }

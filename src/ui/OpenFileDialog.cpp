@@ -43,6 +43,9 @@ void Mostrar(QFileDialog* dialogo, TArquivoEscolhido escolhido)
 {
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     dialogo->setWindowModality(Qt::WindowModal);
+    // The list of places beside the files leaves no room for them on a phone's width.
+    if (auto* lugares = dialogo->findChild<QWidget*>(QStringLiteral("sidebar")))
+        lugares->hide();
     PreencherJanela(dialogo);
     QObject::connect(dialogo, &QFileDialog::finished, dialogo, [dialogo, escolhido](int resultado) {
         const QStringList arquivos = dialogo->selectedFiles();

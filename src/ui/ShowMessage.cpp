@@ -22,8 +22,10 @@ public:
 protected:
     bool event(QEvent* evento) override
     {
+        // Read first: a deferred delete frees this box inside the base class's handling.
+        const QEvent::Type tipo = evento->type();
         const bool tratado = QMessageBox::event(evento);
-        if (!m_ajustando && (evento->type() == QEvent::Show || evento->type() == QEvent::LayoutRequest)) {
+        if ((tipo == QEvent::Show || tipo == QEvent::LayoutRequest) && !m_ajustando) {
             m_ajustando = true;
             Ajustar();
             m_ajustando = false;

@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 // Painting, fonts and PDF reading need a GUI application, though never a widget.
@@ -8,5 +9,8 @@ int main(int argc, char** argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    // No worker thread may be ending while the leak check stops the process's threads at exit.
+    QThreadPool::globalInstance()->waitForDone();
+    return resultado;
 }

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -64,6 +65,9 @@ TEST_F(DentroDaJanelaTest, TheFileDialogFillsTheWindow)
     auto* dialogo = DialogoAberto<QFileDialog>(QStringLiteral("OpenDialog"));
     ASSERT_TRUE(dialogo);
     ASSERT_TRUE(WaitUntil([&] { return NaTela(dialogo) == NaTela(form->window()); }));
+    QTest::qWait(50);
+    EXPECT_EQ(NaTela(dialogo), NaTela(form->window())) << "its own layout does not widen it again";
+    EXPECT_LE(dialogo->minimumWidth(), form->window()->width());
     SaveScreenshot(dialogo, QStringLiteral("dialogo-arquivo"));
 
     Teclar(dialogo, Qt::Key_Escape);

@@ -199,12 +199,12 @@ TEST_F(AssinaturaPadTest, ClearAsksFirstAndKeepsTheDrawingOnNo)
 TEST_F(AssinaturaPadTest, BackArrowStoresNothing)
 {
     TFrmColetarAssinaturas* visao = AbrirVisaoGeral();
-    TFrmColetasAssinaturas* pad = AbrirPad(visao, "sbtn_ColetaAssTecnico");
+    const QPointer<TFrmColetasAssinaturas> pad = AbrirPad(visao, "sbtn_ColetaAssTecnico");
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->lblTitle()->text(), QStringLiteral("Assintatura Técnico"));
     DesenharTraco(pad, Reta({40, 100}, {200, 150}));
     Tocar(pad->findChild<TTvkImage*>(QStringLiteral("img_voltar")));
-    EXPECT_TRUE(pad->isClosed());
+    EXPECT_TRUE(pad.isNull() || pad->isClosed()) << "the closed pad may already be freed";
 
     QByteArray guardada;
     EXPECT_FALSE(TOrdemServicoController::CarregarAssinaturaTecnico(ordemUuid, guardada));
