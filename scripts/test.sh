@@ -55,9 +55,12 @@ for mode in "${modes[@]}"; do
     echo "test.sh: sanitizer build took $((SECONDS - started))s"
     # Any finding fails its test: undefined behaviour stops the process like a memory error does;
     # leaks inside the system's own libraries (fonts, sound, GL) are theirs, listed in the file.
+    # Thread-local storage is not read for pointers (use_tls=0): with a plugin loaded on demand
+    # (Qt Multimedia's GStreamer backend) this toolchain's leak check reads a dynamic TLS block that
+    # is not set up and crashes. Not reading it can only report more leaks, never hide one.
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
       UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-      LSAN_OPTIONS="suppressions=$repo/tests/sanitizer/lsan.supp:print_suppressions=0" \
+      LSAN_OPTIONS="suppressions=$repo/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0" \
       run build-asan || status=$?
   fi
 done
