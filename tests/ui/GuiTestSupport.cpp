@@ -134,6 +134,14 @@ void Teclar(QWidget* naJanela, Qt::Key tecla, Qt::KeyboardModifiers modificadore
     QTest::keyClick(naJanela->window()->windowHandle(), tecla, modificadores);
 }
 
+void Sair(QWidget* tela, const char* setaVoltar, bool porEscape)
+{
+    if (porEscape)
+        Teclar(tela, Qt::Key_Escape);
+    else
+        Tocar(tela->findChild<QWidget*>(QLatin1String(setaVoltar)));
+}
+
 void Responder(const QString& Mensagem, int Resposta)
 {
     ASSERT_TRUE(WaitUntil([] { return TTvkMessageDialog::Visible() != nullptr; })) << Mensagem.toStdString();

@@ -47,6 +47,9 @@ void TocarDuplo(QWidget* controle);
 void Teclar(QWidget* naJanela, Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 // Taps the field and types the text key by key (accents included), in place of what it held.
 void Digitar(QWidget* Campo, const QString& Texto);
+// Leaves the screen as a person does: with Escape, or with a tap on its back arrow (the control of
+// that name inside it).
+void Sair(QWidget* tela, const char* setaVoltar, bool porEscape);
 // Waits for the message dialog, checks its text, taps the button of that answer and waits until
 // the dialog is gone.
 void Responder(const QString& Mensagem, int Resposta);

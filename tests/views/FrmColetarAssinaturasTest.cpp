@@ -28,15 +28,6 @@ Icones Presentes(TFrmColetarAssinaturas* visao)
     return {visivel("Image_TecnicoValidado"), visivel("Image_AssValidado")};
 }
 
-// Leaves by the back arrow or, as it does the same, by Escape.
-void Voltar(TFrmColetarAssinaturas* visao, bool porEscape = false)
-{
-    if (porEscape)
-        Teclar(visao, Qt::Key_Escape);
-    else
-        Tocar(visao->findChild<TTvkImage*>(QStringLiteral("img_voltar")));
-}
-
 } // namespace
 
 using VisaoAssinaturasTest = AssinaturaTest;
@@ -77,7 +68,7 @@ TEST_F(VisaoAssinaturasTest, ClosesWithOkOnlyWhenBothAreStoredAndOneWasCollected
             EXPECT_EQ(antes.cliente, c.clienteAntes);
             for (const char* botao : c.coletar)
                 AssinarEConfirmar(visao, botao);
-            Voltar(visao, porEscape);
+            Sair(visao, "img_voltar", porEscape);
             EXPECT_EQ(resultado, c.esperado);
             EXPECT_TRUE(FrmColetarAssinaturas.isNull());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -114,6 +105,6 @@ TEST_F(VisaoAssinaturasTest, ASignatureThatCannotBeStoredIsReportedAndChangesNot
     // The client's signature still goes in; with the technician's missing the order cannot be concluded.
     AssinarEConfirmar(visao, "sbtn_ColetaAssCliente");
     EXPECT_TRUE(Presentes(visao).cliente);
-    Voltar(visao);
+    Sair(visao, "img_voltar", false);
     EXPECT_EQ(resultado, mrCancel);
 }

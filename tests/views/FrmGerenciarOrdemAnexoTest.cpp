@@ -158,12 +158,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, LeavingWithAFileOrADescriptionAsksBeforeDisca
     const QString arquivo = CriarArquivo(QStringLiteral("relatorio.pdf"), DocumentoPdf());
     for (const bool porEscape : {false, true}) {
         SCOPED_TRACE(porEscape ? "Escape" : "back arrow");
-        const auto sair = [this, porEscape] {
-            if (porEscape)
-                Teclar(editor, Qt::Key_Escape);
-            else
-                Tocar(Control("SpeedButton_MenuPrincipal"));
-        };
+        const auto sair = [this, porEscape] { Sair(editor, "SpeedButton_MenuPrincipal", porEscape); };
         editor = AbrirEditor(1);
         sair();
         EXPECT_EQ(resultadoEditor, int(mrCancel)) << "nothing chosen or typed: no question";

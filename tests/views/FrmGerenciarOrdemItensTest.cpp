@@ -187,12 +187,7 @@ TEST_F(FrmGerenciarOrdemItensTest, LeavingWithAChangeAsksBeforeDiscardingIt)
     const QString descartar = QStringLiteral("Descartar as alterações?");
     for (const bool porEscape : {false, true}) {
         SCOPED_TRACE(porEscape ? "Escape" : "back arrow");
-        const auto sair = [porEscape](TFrmGerenciarOrdemItens* editor) {
-            if (porEscape)
-                Teclar(editor, Qt::Key_Escape);
-            else
-                Tocar(Controle(editor, QStringLiteral("sbtn_voltar")));
-        };
+        const auto sair = [porEscape](TFrmGerenciarOrdemItens* editor) { Sair(editor, "sbtn_voltar", porEscape); };
         for (const int acao : {1, 2}) {
             SCOPED_TRACE(acao);
             resultado = -1;

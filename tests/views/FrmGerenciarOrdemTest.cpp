@@ -464,12 +464,7 @@ TEST_F(FrmGerenciarOrdemTest, LeavingWithTypedChangesAsksBeforeDiscardingThem)
     const QString descartar = QStringLiteral("Descartar as alterações?");
     for (const bool porEscape : {false, true}) {
         SCOPED_TRACE(porEscape ? "Escape" : "back arrow");
-        const auto sair = [porEscape](TFrmGerenciarOrdem* editor) {
-            if (porEscape)
-                Teclar(editor, Qt::Key_Escape);
-            else
-                Clicar(editor, "sbtn_voltar");
-        };
+        const auto sair = [porEscape](TFrmGerenciarOrdem* editor) { Sair(editor, "sbtn_voltar", porEscape); };
         for (const int acao : {TFrmGerenciarOrdem::AcaoNova, TFrmGerenciarOrdem::AcaoEditar}) {
             SCOPED_TRACE(acao);
             sair(Abrir(acao, acao == TFrmGerenciarOrdem::AcaoNova ? QString() : uuid));
