@@ -43,7 +43,7 @@ void TCardScrollBox::AdicionarCard(QWidget* card)
     m_vazio->hide();
     // The stretch stays last, so cards pile up from the top.
     m_coluna->insertWidget(m_coluna->count() - 1, card);
-    if (m_coluna->count() == 3)
+    if (Cards().size() == 1) // the first card: the list gains its top margin
         m_coluna->setContentsMargins(kMargemCard, kMargemCard, kMargemCard, kMargemCard);
     card->show();
 }
