@@ -33,8 +33,8 @@ EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE ON clientes TO ', @conta_
 EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE ON ordem_servico TO ', @conta_dispositivo);
 EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE ON ordem_servico_itens TO ', @conta_dispositivo);
 EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE ON ordem_servico_anexos TO ', @conta_dispositivo);
--- The order history, once its table exists, is written and never read back by the devices:
--- EXECUTE IMMEDIATE CONCAT('GRANT INSERT ON ordem_servico_historico TO ', @conta_dispositivo);
+-- The order history is written and never read back by the devices.
+EXECUTE IMMEDIATE CONCAT('GRANT INSERT ON ordem_servico_historico TO ', @conta_dispositivo);
 -- Numbering. The function runs with its definer's rights (SQL SECURITY DEFINER), so the device
 -- user needs no right on the counters table; older schemas declared it INVOKER.
 ALTER FUNCTION fn_proximo_sequencial SQL SECURITY DEFINER;

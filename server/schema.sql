@@ -143,6 +143,36 @@ CREATE TABLE ordem_servico (
   KEY ix_ordem_servico_tecnico (empresa_id, tecnico_uuid, updated_on)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- Versions of orders that a device's upload replaced after the back office had changed them: the
+-- row as it stood, and when, by which device and for which technician it was replaced. Devices
+-- only insert here (server/grants.sql); the back office reads it. One row per replaced version:
+-- a device that copies the same version twice (a run cut and retried) adds nothing.
+CREATE TABLE ordem_servico_historico (
+  historico_id    BIGINT NOT NULL AUTO_INCREMENT,
+  empresa_id      INT NOT NULL,
+  id              INT NOT NULL,
+  ordem_uuid      VARCHAR(80) NOT NULL,
+  cliente_uuid    VARCHAR(80),
+  tecnico_uuid    VARCHAR(80),
+  status          VARCHAR(20),
+  descricao       TEXT,
+  data_inicio     DATETIME NULL,
+  data_concluida  DATETIME NULL,
+  data_cancelada  DATETIME NULL,
+  assinatura_Tec  LONGBLOB,
+  assinatura_Cli  LONGBLOB,
+  excluida        TINYINT NOT NULL DEFAULT 0,
+  created_on      DATETIME NULL,
+  created_by      VARCHAR(80),
+  updated_on      DATETIME NULL,
+  substituida_em  DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  substituida_por_dispositivo VARCHAR(80),
+  substituida_por_tecnico     VARCHAR(80),
+  PRIMARY KEY (historico_id),
+  UNIQUE KEY uk_ordem_servico_historico_versao (ordem_uuid, updated_on),
+  KEY ix_ordem_servico_historico_empresa (empresa_id, substituida_em)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- Order items. Items and attachments have no foreign key to ordem_servico:
 -- devices send attachments without checking that their order arrived, and a
 -- late order must not cost the files already sent.

@@ -107,6 +107,15 @@ void TMemTable::assign(const TMemTable& other)
     m_rows = other.m_rows;
 }
 
+void TMemTable::append(const TMemTable& other)
+{
+    if (m_rows.isEmpty() && m_columns.isEmpty())
+        m_columns = other.m_columns;
+    else if (!other.m_rows.isEmpty() && other.m_columns != m_columns)
+        throw EDatabaseError(QStringLiteral("Colunas diferentes ao juntar resultados"));
+    m_rows += other.m_rows;
+}
+
 void TMemTable::clear()
 {
     m_columns.clear();

@@ -42,6 +42,8 @@ public:
 
     // Replaces the content by another table's columns and rows.
     void assign(const TMemTable& other);
+    // Adds another table's rows; an empty table takes its columns, any other must have the same.
+    void append(const TMemTable& other);
     void clear();
 
 private:

@@ -3,6 +3,8 @@
 #include "db/DateTimeUtil.h"
 #include "db/Exception.h"
 #include "db/MensagemServidor.h"
+#include "db/MotivoRecusa.h"
+#include "db/RegistroRecusado.h"
 #include "db/NamedParams.h"
 
 #include <QDate>
@@ -352,6 +354,9 @@ TDbConnection::Result TMySqlConnection::runOnce(const QString& sql, const SqlPar
             }
             close();
         }
+        const QString motivo = MotivoRecusaServidor(err, msg);
+        if (!motivo.isEmpty())
+            throw ERegistroRecusado(msg, motivo);
         throw EDatabaseError(msg);
     };
 

@@ -64,7 +64,7 @@ const QList<TableDef>& tables()
           "data_inicio DATETIME", "data_concluida DATETIME", "data_cancelada DATETIME", "assinatura_Tec BLOB",
           "assinatura_Cli BLOB", "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "created_by VARCHAR (80)",
           "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "excluida_local INTEGER DEFAULT 0",
-          "Indic_Sync INTEGER (1) DEFAULT (0)"}},
+          "Indic_Sync INTEGER (1) DEFAULT (0)", "updated_on_servidor DATETIME"}},
         {"ordem_servico_anexos",
          {"item INTEGER", "item_uuid VARCHAR (80) PRIMARY KEY", "ordem_uuid VARCHAR (80) NOT NULL",
           "tipo VARCHAR (20) NOT NULL CHECK (tipo IN ('foto', 'pdf', 'audio') )", "arquivo_anexo BLOB",
@@ -81,6 +81,11 @@ const QList<TableDef>& tables()
           "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
           "Indic_Sync INTEGER (1) DEFAULT (0)",
           "FOREIGN KEY (ordem_uuid) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE"}},
+        // Records the synchronisation set aside: sent ones the server refused, received ones the
+        // device could not store. Each is tried again at every run until it goes through.
+        {"sinc_pendencias",
+         {"tabela TEXT NOT NULL", "registro_uuid TEXT NOT NULL", "direcao TEXT NOT NULL", "descricao TEXT",
+          "motivo TEXT", "quando DATETIME DEFAULT CURRENT_TIMESTAMP", "PRIMARY KEY (tabela, registro_uuid, direcao)"}},
         {"produto_servico",
          {"id INTEGER PRIMARY KEY", "empresa_id INTEGER NOT NULL", "prodserver_uuid TEXT NOT NULL UNIQUE",
           "tipo TEXT NOT NULL CHECK (tipo IN ('produto', 'servico') ) DEFAULT 'produto'", "descricao TEXT NOT NULL",
@@ -113,6 +118,14 @@ const IndexDef kIndexes[] = {
 };
 
 } // namespace
+
+QString ScriptCriarTabela(const QString& Tabela)
+{
+    for (const TableDef& t : tables())
+        if (Tabela == QLatin1String(t.name))
+            return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(Tabela, t.definitions.join(QStringLiteral(", ")));
+    return {};
+}
 
 QStringList ScriptIndices()
 {

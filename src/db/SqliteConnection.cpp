@@ -2,6 +2,8 @@
 
 #include "db/DateTimeUtil.h"
 #include "db/Exception.h"
+#include "db/MotivoRecusa.h"
+#include "db/RegistroRecusado.h"
 
 #include <QDate>
 #include <sqlite3.h>
@@ -88,6 +90,9 @@ void TSqliteConnection::fail(const QString& context)
     QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
     if (!context.isEmpty())
         msg = context + msg;
+    const QString motivo = m_db ? MotivoRecusaDispositivo(sqlite3_extended_errcode(m_db), msg) : QString();
+    if (!motivo.isEmpty())
+        throw ERegistroRecusado(msg, motivo);
     throw EDatabaseError(msg);
 }
 

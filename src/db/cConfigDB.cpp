@@ -42,7 +42,12 @@ const TColunaNova kColunasNovas[] = {
      "(SELECT datetime(lastMod_ordem_servico, '+60 seconds') FROM config_local LIMIT 1)"},
     // Empty until the technician takes the device's older, shared mark.
     {"funcionario", "lastMod_ordem_servico", "DATETIME", nullptr},
+    // Empty until the order is next received or sent: until then no back-office change is assumed.
+    {"ordem_servico", "updated_on_servidor", "DATETIME", nullptr},
 };
+
+// Tables that joined the schema after files were already in use.
+const char* const kTabelasNovas[] = {"sinc_pendencias"};
 
 bool ColunaExiste(const QString& path, const QString& table, const QString& column)
 {
@@ -113,6 +118,8 @@ void TConfigDB::AtualizarBancoLocal()
     if (!TabelaExiste(path, QStringLiteral("produto_servico")))
         ExecutarScriptBanco(path);
     AdicionarColunasNovas(path);
+    for (const char* tabela : kTabelasNovas)
+        ExecutarSQL(path, ScriptCriarTabela(QString::fromLatin1(tabela)), true);
     if (TabelaExiste(path, QStringLiteral("funcionario")))
         ProtegerSenhasGuardadas(path);
     // A file made before an index joined the schema gains it; an index whose table or column the

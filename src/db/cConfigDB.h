@@ -25,6 +25,8 @@ public:
 };
 
 void MontarScriptBanco(QStringList& list);
+// The CREATE TABLE IF NOT EXISTS statement of one table of the schema.
+QString ScriptCriarTabela(const QString& Tabela);
 // One CREATE INDEX IF NOT EXISTS statement per index of the schema.
 QStringList ScriptIndices();
 bool CriarBancoSQLite(const QString& path);

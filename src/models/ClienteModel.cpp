@@ -2,9 +2,13 @@
 
 #include "db/Tdm.h"
 #include "models/DispositivoModel.h"
+#include "models/IsolamentoSinc.h"
+#include "models/PendenciasSincModel.h"
+#include "models/RotulosSinc.h"
 
 namespace {
 
+// A change of the device's own that the server refused is not overwritten: it waits to be sent.
 const QString kUpsertLocal = QStringLiteral(
     "INSERT INTO clientes ( empresa_id, cliente_id, cliente_uuid, Razao, Fantasia, Cpf_Cnpj, Rg_Ie, Cidade, UF, "
     "Fone, Celular, Sit_Desativado, Endereco, End_Numero, Bairro, Complemento, Email_1, created_on, created_by, "
@@ -16,7 +20,8 @@ const QString kUpsertLocal = QStringLiteral(
     "Fantasia = :Fantasia, Cpf_Cnpj = :Cpf_Cnpj, Rg_Ie = :Rg_Ie, Cidade = :Cidade, UF = :UF, Fone = :Fone, "
     "Celular = :Celular, Sit_Desativado = :Sit_Desativado, Endereco = :Endereco, End_Numero = :End_Numero, "
     "Bairro = :Bairro, Complemento = :Complemento, Email_1 = :Email_1, created_on = :created_on, "
-    "updated_on = :updated_on, created_by = :created_by, Indic_Sync = 1");
+    "updated_on = :updated_on, created_by = :created_by, Indic_Sync = 1 "
+    "WHERE IFNULL(clientes.Indic_Sync, 1) <> 0");
 
 const QString kInsertRemoto = QStringLiteral(
     "INSERT INTO clientes (empresa_id, cliente_id, Razao, Fantasia, Cpf_Cnpj, Rg_Ie, Cidade, UF, Fone, Celular, "
@@ -119,19 +124,29 @@ bool FiltroDaLista(const QString& Filtro, int TipoFiltro, QString& linha, QVaria
 
 bool TClienteModel::SincronizarClientes(int EmpresaID, const QDateTime& UltimaData, const TNotificaCallback& Notifica)
 {
-    const TMemTable remoto = dm->conexao_Remota.query(
-        QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND updated_on > :updated_on"),
-        {{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("updated_on"), UltimaData}});
+    const QString selecao = QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND ");
+    const SqlParams filtro{{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("updated_on"), UltimaData}};
+    TIsolamentoSinc isolamento(QStringLiteral("clientes"), TPendenciasSincModel::Recebimento, TTipoRegistroSinc::Cliente,
+                               Notifica);
+    // Clients the device could not store before come again, however old.
+    TMemTable remoto = dm->conexao_Remota.query(selecao + QStringLiteral("updated_on > :updated_on"), filtro);
+    for (const QString& uuid : isolamento.Pendentes())
+        remoto.append(dm->conexao_Remota.query(selecao + QStringLiteral("cliente_uuid = :uuid AND updated_on <= :updated_on"),
+                                               SqlParams(filtro).set(QStringLiteral("uuid"), uuid)));
     const int n = remoto.rowCount();
     for (int i = 0; i < n; ++i) {
         Notificar(Notifica, QStringLiteral("Sincronizando cliente %1 de %2").arg(i + 1).arg(n), mtInformation);
         try {
-            dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(remoto, i));
+            isolamento.Gravar(
+                remoto.asString(i, QStringLiteral("cliente_uuid")),
+                [&] { return RotuloCliente(remoto.asString(i, QStringLiteral("Razao"))); },
+                [&] { dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(remoto, i)); });
         } catch (const std::exception& e) {
             Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
             return false;
         }
     }
+    isolamento.Concluir();
     return true;
 }
 
@@ -146,6 +161,8 @@ bool TClienteModel::UploadClientesNaoEnviados(int EmpresaID, const QDateTime& Da
                        "AND created_on = updated_on AND created_by = :disp_key"),
         {{QStringLiteral("empresa_id"), EmpresaID},
          {QStringLiteral("disp_key"), TDispositivoModel::GetDispositivoKey(EmpresaID)}});
+    TIsolamentoSinc isolamento(QStringLiteral("clientes_novos"), TPendenciasSincModel::Envio,
+                               TTipoRegistroSinc::Cliente, Notifica);
     const int n = locais.rowCount();
     for (int i = 0; i < n; ++i) {
         if (locais.asInteger(i, QStringLiteral("cliente_id")) == 0) {
@@ -163,10 +180,18 @@ bool TClienteModel::UploadClientesNaoEnviados(int EmpresaID, const QDateTime& Da
                               {QStringLiteral("empresa_id"), cliente.CodEmp},
                               {QStringLiteral("cliente_id"), cliente.Codigo}});
         }
-        if (!EnviarClienteParaServidor(cliente, Notifica))
+        bool enviado = true;
+        isolamento.Gravar(
+            cliente.UUID_Cliente, [&] { return RotuloCliente(cliente.Razao); },
+            [&] {
+                enviado = EnviarClienteParaServidor(cliente, Notifica);
+                if (enviado)
+                    MarcarEnviado(cliente);
+            });
+        if (!enviado)
             return false;
-        MarcarEnviado(cliente);
     }
+    isolamento.Concluir();
     return true;
 }
 
@@ -202,14 +227,19 @@ bool TClienteModel::SincronizarClientesAtualizados(int EmpresaID, const QDateTim
             QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND Indic_Sync = 0 "
                            "AND created_on <> updated_on"),
             {{QStringLiteral("empresa_id"), EmpresaID}});
+        TIsolamentoSinc isolamento(QStringLiteral("clientes"), TPendenciasSincModel::Envio, TTipoRegistroSinc::Cliente,
+                                   Notifica);
         for (int i = 0; i < locais.rowCount(); ++i) {
             const TClienteRecord cliente = ClienteDaLinha(locais, i);
             SqlParams p = ParametrosDoCliente(cliente);
             p.set(QStringLiteral("empresa_id"), EmpresaID);
             p.set(QStringLiteral("cliente_uuid"), cliente.UUID_Cliente);
-            dm->conexao_Remota.exec(kUpdateRemotoAlterado, p);
-            MarcarEnviado(cliente);
+            isolamento.Gravar(cliente.UUID_Cliente, [&] { return RotuloCliente(cliente.Razao); }, [&] {
+                dm->conexao_Remota.exec(kUpdateRemotoAlterado, p);
+                MarcarEnviado(cliente);
+            });
         }
+        isolamento.Concluir();
         return true;
     } catch (const std::exception& e) {
         // Reported, not only returned: the run counts a silent false as a finished step.

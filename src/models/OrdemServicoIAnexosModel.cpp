@@ -1,7 +1,10 @@
 #include "models/OrdemServicoIAnexosModel.h"
 
 #include "db/Tdm.h"
+#include "models/IsolamentoSinc.h"
 #include "models/OrdemNoDispositivo.h"
+#include "models/PendenciasSincModel.h"
+#include "models/RotulosSinc.h"
 
 namespace {
 
@@ -18,11 +21,22 @@ const QString kGravarNoServidor = QStringLiteral(
 const QString kMarcarEnviado = QStringLiteral(
     "UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on WHERE item_uuid = :item_uuid");
 
+// A change of the device's own that the server refused is not overwritten: it waits to be sent.
 const QString kGravarRecebido = QStringLiteral(
     "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, "
     "updated_on, Indic_Sync) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, :descricao, :arquivo_anexo, "
     ":created_on, :updated_on, 1) ON CONFLICT(item_uuid) DO UPDATE SET item = :item, tipo = :tipo, "
-    "descricao = :descricao, arquivo_anexo = :arquivo_anexo, updated_on = :updated_on, Indic_Sync = 1");
+    "descricao = :descricao, arquivo_anexo = :arquivo_anexo, updated_on = :updated_on, Indic_Sync = 1 "
+    "WHERE IFNULL(ordem_servico_anexos.Indic_Sync, 1) <> 0");
+
+// Room in the server's packet for the statement and the attachment's other columns.
+constexpr qint64 kFolgaDoPacote = 64 * 1024;
+
+// The largest statement the server takes (its max_allowed_packet). Raises on failure.
+qint64 LimiteDoServidor()
+{
+    return dm->conexao_Remota.scalar(QStringLiteral("SELECT @@max_allowed_packet")).toLongLong();
+}
 
 QString Falha(const QString& prefixo, const std::exception& e)
 {
@@ -168,40 +182,55 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
 
     // The list leaves the bytes out; each file is read when its turn comes, so a run holds one
     // attachment in memory at a time however many are pending.
-    const TMemTable pendentes =
-        dm->conexao.query(QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on "
-                                         "FROM ordem_servico_anexos WHERE Indic_Sync = 0"));
-    for (int i = 0; i < pendentes.rowCount(); ++i) {
-        Notificar(Notifica, QStringLiteral("Enviando item: ") + pendentes.asString(i, QStringLiteral("descricao")),
-                  mtInformation);
-        const QString itemUuid = pendentes.asString(i, QStringLiteral("item_uuid"));
-        try {
-            const QVariant arquivo =
-                dm->conexao
-                    .query(
-                        QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
-                        {{QStringLiteral("item_uuid"), itemUuid}})
-                    .value(0, QStringLiteral("arquivo_anexo"));
-            dm->conexao_Remota.exec(
-                kGravarNoServidor,
-                {{QStringLiteral("item"), pendentes.asInteger(i, QStringLiteral("item"))},
-                 {QStringLiteral("item_uuid"), itemUuid},
-                 {QStringLiteral("ordem_uuid"), pendentes.asString(i, QStringLiteral("ordem_uuid"))},
-                 {QStringLiteral("tipo"), pendentes.asString(i, QStringLiteral("tipo"))},
-                 {QStringLiteral("descricao"), pendentes.asString(i, QStringLiteral("descricao"))},
-                 {QStringLiteral("arquivo_anexo"), arquivo},
-                 {QStringLiteral("created_on"),
-                  DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("created_on")))}});
-            const QVariant carimbo = dm->conexao_Remota.scalar(
-                QStringLiteral("SELECT updated_on FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
-                {{QStringLiteral("item_uuid"), itemUuid}});
-            dm->conexao.exec(kMarcarEnviado,
-                             {{QStringLiteral("updated_on"), carimbo}, {QStringLiteral("item_uuid"), itemUuid}});
-        } catch (const std::exception& e) {
-            Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
-            return false;
+    const TMemTable pendentes = dm->conexao.query(
+        QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on, "
+                       "LENGTH(arquivo_anexo) AS tamanho FROM ordem_servico_anexos WHERE Indic_Sync = 0"));
+    if (pendentes.isEmpty())
+        return true;
+    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Envio,
+                               TTipoRegistroSinc::Anexo, Notifica);
+    const int n = pendentes.rowCount();
+    try {
+        // A file that cannot fit in one statement would only make the server drop the connection.
+        const qint64 limite = LimiteDoServidor();
+        for (int i = 0; i < n; ++i) {
+            const QString descricao = pendentes.asString(i, QStringLiteral("descricao"));
+            Notificar(Notifica, QStringLiteral("Enviando item: %1 (%2 de %3)").arg(descricao).arg(i + 1).arg(n),
+                      mtInformation);
+            const QString itemUuid = pendentes.asString(i, QStringLiteral("item_uuid"));
+            const QString ordemUuid = pendentes.asString(i, QStringLiteral("ordem_uuid"));
+            auto rotulo = [&] { return RotuloAnexo(descricao, pendentes.asInteger(i, QStringLiteral("item")), ordemUuid); };
+            if (pendentes.asLargeInt(i, QStringLiteral("tamanho")) + descricao.toUtf8().size() + kFolgaDoPacote > limite) {
+                isolamento.Separar(itemUuid, rotulo(),
+                                   QStringLiteral("arquivo maior que o limite do servidor (%1 MB)").arg(limite / (1024 * 1024)));
+                continue;
+            }
+            isolamento.Gravar(itemUuid, rotulo, [&] {
+                const QVariant arquivo =
+                    dm->conexao
+                        .query(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
+                               {{QStringLiteral("item_uuid"), itemUuid}})
+                        .value(0, QStringLiteral("arquivo_anexo"));
+                dm->conexao_Remota.exec(
+                    kGravarNoServidor,
+                    {{QStringLiteral("item"), pendentes.asInteger(i, QStringLiteral("item"))},
+                     {QStringLiteral("item_uuid"), itemUuid},
+                     {QStringLiteral("ordem_uuid"), ordemUuid},
+                     {QStringLiteral("tipo"), pendentes.asString(i, QStringLiteral("tipo"))},
+                     {QStringLiteral("descricao"), descricao},
+                     {QStringLiteral("arquivo_anexo"), arquivo},
+                     {QStringLiteral("created_on"), DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("created_on")))}});
+                const QVariant carimbo = dm->conexao_Remota.scalar(
+                    QStringLiteral("SELECT updated_on FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
+                    {{QStringLiteral("item_uuid"), itemUuid}});
+                dm->conexao.exec(kMarcarEnviado, {{QStringLiteral("updated_on"), carimbo}, {QStringLiteral("item_uuid"), itemUuid}});
+            });
         }
+    } catch (const std::exception& e) {
+        Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
+        return false;
     }
+    isolamento.Concluir();
     return true;
 }
 
@@ -211,46 +240,62 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
 {
     // Only the attachments of this company's orders assigned to this technician: those changed since
     // the mark, and every attachment of an order that changed since (reassigned to the technician,
-    // or new to the device). The bytes are fetched one attachment at a time below, and only for
-    // files the device does not hold as they are.
-    const TMemTable alterados = dm->conexao_Remota.query(
+    // or new to the device); and those the device could not store before. The bytes are fetched
+    // one attachment at a time below, and only for files the device does not hold as they are.
+    const QString selecao =
         QStringLiteral("SELECT a.item, a.item_uuid, a.ordem_uuid, a.tipo, a.descricao, a.created_on, a.updated_on, "
                        "LENGTH(a.arquivo_anexo) AS tamanho "
                        "FROM ordem_servico_anexos a JOIN ordem_servico o ON o.ordem_uuid = a.ordem_uuid "
-                       "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid "
-                       "AND (a.updated_on > :lastmod OR o.updated_on > :lastmod)"),
-        {{QStringLiteral("empresa_id"), EmpresaID},
-         {QStringLiteral("tecnico_uuid"), TecnicoUUID},
-         {QStringLiteral("lastmod"), LastMod}});
-    for (int i = 0; i < alterados.rowCount(); ++i) {
+                       "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid AND ");
+    const SqlParams filtro{{QStringLiteral("empresa_id"), EmpresaID},
+                           {QStringLiteral("tecnico_uuid"), TecnicoUUID},
+                           {QStringLiteral("lastmod"), LastMod}};
+    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Recebimento,
+                               TTipoRegistroSinc::Anexo, Notifica);
+    TMemTable alterados =
+        dm->conexao_Remota.query(selecao + QStringLiteral("(a.updated_on > :lastmod OR o.updated_on > :lastmod)"), filtro);
+    for (const QString& uuid : isolamento.Pendentes())
+        alterados.append(dm->conexao_Remota.query(
+            selecao + QStringLiteral("a.item_uuid = :uuid AND NOT (a.updated_on > :lastmod OR o.updated_on > :lastmod)"),
+            SqlParams(filtro).set(QStringLiteral("uuid"), uuid)));
+    const int n = alterados.rowCount();
+    for (int i = 0; i < n; ++i) {
         const QString itemUuid = alterados.asString(i, QStringLiteral("item_uuid"));
+        const QString ordemUuid = alterados.asString(i, QStringLiteral("ordem_uuid"));
         try {
             // An order that never reached this device (or was removed here) has nowhere to keep it.
-            if (!OrdemNoDispositivo(alterados.asString(i, QStringLiteral("ordem_uuid"))))
+            if (!OrdemNoDispositivo(ordemUuid))
                 continue;
             // A file this device sent, or received before, and unchanged since: fetching its bytes
             // again would only copy them over themselves.
-            if (EmDiaNoDispositivo(alterados, i))
+            if (EmDiaNoDispositivo(alterados, i)) {
+                isolamento.EmDia(itemUuid);
                 continue;
-            Notificar(Notifica,
-                      QStringLiteral("Atualizando item: ") + alterados.asString(i, QStringLiteral("descricao")),
+            }
+            const QString descricao = alterados.asString(i, QStringLiteral("descricao"));
+            Notificar(Notifica, QStringLiteral("Atualizando item: %1 (%2 de %3)").arg(descricao).arg(i + 1).arg(n),
                       mtInformation);
-            const QVariant arquivo =
-                dm->conexao_Remota
-                    .query(
-                        QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
-                        {{QStringLiteral("item_uuid"), itemUuid}})
-                    .value(0, QStringLiteral("arquivo_anexo"));
-            SqlParams params;
-            for (const char* coluna :
-                 {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on"})
-                params.set(QString::fromLatin1(coluna), alterados.value(i, QString::fromLatin1(coluna)));
-            params.set(QStringLiteral("arquivo_anexo"), arquivo);
-            dm->conexao.exec(kGravarRecebido, params);
+            isolamento.Gravar(
+                itemUuid, [&] { return RotuloAnexo(descricao, alterados.asInteger(i, QStringLiteral("item")), ordemUuid); },
+                [&] {
+                    const QVariant arquivo =
+                        dm->conexao_Remota
+                            .query(QStringLiteral(
+                                       "SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
+                                   {{QStringLiteral("item_uuid"), itemUuid}})
+                            .value(0, QStringLiteral("arquivo_anexo"));
+                    SqlParams params;
+                    for (const char* coluna :
+                         {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on"})
+                        params.set(QString::fromLatin1(coluna), alterados.value(i, QString::fromLatin1(coluna)));
+                    params.set(QStringLiteral("arquivo_anexo"), arquivo);
+                    dm->conexao.exec(kGravarRecebido, params);
+                });
         } catch (const std::exception& e) {
             Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);
             return false;
         }
     }
+    isolamento.Concluir();
     return true;
 }

@@ -1,8 +1,11 @@
 #include "models/OrdemServicoItensModel.h"
 
 #include "db/Tdm.h"
+#include "models/IsolamentoSinc.h"
 #include "models/OrdemNoDispositivo.h"
 #include "models/OrdemServicoModel.h"
+#include "models/PendenciasSincModel.h"
+#include "models/RotulosSinc.h"
 
 namespace {
 
@@ -19,13 +22,15 @@ const QString kGravarNoServidor = QStringLiteral(
     "prodserver_uuid = :prodserver_uuid, descricao = :descricao, tipo = :tipo, valor_unitario = :valor_unitario, "
     "quantidade = :quantidade, updated_on = CURRENT_TIMESTAMP");
 
-// A product changed on another device arrives with the item's other columns.
+// A product changed on another device arrives with the item's other columns. A change of the
+// device's own that the server refused is not overwritten: it waits to be sent.
 const QString kGravarRecebido = QStringLiteral(
     "INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao, valor_unitario, "
     "quantidade, created_on, updated_on, Indic_Sync) VALUES (:item, :item_uuid, :ordem_uuid, :prodserver_uuid, "
     ":tipo, :descricao, :valor_unitario, :quantidade, :created_on, :updated_on, 1) ON CONFLICT(item_uuid) DO UPDATE "
     "SET item = :item, prodserver_uuid = :prodserver_uuid, descricao = :descricao, tipo = :tipo, "
-    "valor_unitario = :valor_unitario, quantidade = :quantidade, updated_on = :updated_on, Indic_Sync = 1");
+    "valor_unitario = :valor_unitario, quantidade = :quantidade, updated_on = :updated_on, Indic_Sync = 1 "
+    "WHERE IFNULL(ordem_servico_itens.Indic_Sync, 1) <> 0");
 
 const char* const kColunasSincronizadas[] = {"item",           "item_uuid",  "ordem_uuid", "prodserver_uuid",
                                              "tipo",           "descricao",  "created_on", "updated_on",
@@ -173,27 +178,42 @@ bool TItemServicoModel::UploadItensNaoEnviados(int EmpresaID, const TNotificaCal
 
     const TMemTable pendentes =
         dm->conexao.query(QStringLiteral("SELECT * FROM ordem_servico_itens WHERE Indic_Sync = 0"));
+    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_itens"), TPendenciasSincModel::Envio,
+                               TTipoRegistroSinc::Item, Notifica);
+    // Within a run an order, once on the server, stays there.
+    QSet<QString> ordensNoServidor;
     for (int i = 0; i < pendentes.rowCount(); ++i) {
-        Notificar(Notifica, QStringLiteral("Enviando item: ") + pendentes.asString(i, QStringLiteral("descricao")),
+        Notificar(Notifica,
+                  QStringLiteral("Enviando item: %1 (%2 de %3)")
+                      .arg(pendentes.asString(i, QStringLiteral("descricao")))
+                      .arg(i + 1)
+                      .arg(pendentes.rowCount()),
                   mtInformation);
         const QString ordemUuid = pendentes.asString(i, QStringLiteral("ordem_uuid"));
-        if (!TOrdemServicoModel::OrdemExisteNoServidor(ordemUuid)) {
-            Notificar(Notifica, QStringLiteral("Ordem não encontrada no servidor. Enviando antes os dados da ordem..."),
-                      mtInformation);
-            if (!TOrdemServicoModel::EnviarOrdemParaServidor(ordemUuid, Notifica)) {
-                Notificar(Notifica, QStringLiteral("Falha ao enviar a ordem. Cancelando envio dos itens."), mtError);
-                return false;
-            }
-        }
+        const QString itemUuid = pendentes.asString(i, QStringLiteral("item_uuid"));
         try {
-            dm->conexao_Remota.exec(kGravarNoServidor, ParametrosParaServidor(pendentes, i));
-            dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_itens SET Indic_Sync = 1 WHERE item_uuid = :item_uuid"),
-                             {{QStringLiteral("item_uuid"), pendentes.asString(i, QStringLiteral("item_uuid"))}});
+            isolamento.Gravar(
+                itemUuid,
+                [&] { return RotuloItem(pendentes.asString(i, QStringLiteral("descricao")), ordemUuid); },
+                [&] {
+                    if (!ordensNoServidor.contains(ordemUuid) && !TOrdemServicoModel::OrdemExisteNoServidor(ordemUuid)) {
+                        Notificar(Notifica,
+                                  QStringLiteral("Ordem não encontrada no servidor. Enviando antes os dados da ordem..."),
+                                  mtInformation);
+                        TOrdemServicoModel::EnviarOrdemParaServidorOuFalhar(ordemUuid);
+                    }
+                    ordensNoServidor.insert(ordemUuid);
+                    dm->conexao_Remota.exec(kGravarNoServidor, ParametrosParaServidor(pendentes, i));
+                    dm->conexao.exec(
+                        QStringLiteral("UPDATE ordem_servico_itens SET Indic_Sync = 1 WHERE item_uuid = :item_uuid"),
+                        {{QStringLiteral("item_uuid"), itemUuid}});
+                });
         } catch (const std::exception& e) {
             Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
             return false;
         }
     }
+    isolamento.Concluir();
     return true;
 }
 
@@ -202,30 +222,45 @@ bool TItemServicoModel::SincronizarItensAtualizados(int EmpresaID, const QString
 {
     // Only the items of this company's orders assigned to this technician: those changed since the
     // mark, and every item of an order that changed since (reassigned to the technician, or new to
-    // the device), however old the item itself.
-    const TMemTable alterados = dm->conexao_Remota.query(
+    // the device), however old the item itself; and those the device could not store before.
+    const QString selecao =
         QStringLiteral("SELECT i.* FROM ordem_servico_itens i JOIN ordem_servico o ON o.ordem_uuid = i.ordem_uuid "
-                       "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid "
-                       "AND (i.updated_on > :lastmod OR o.updated_on > :lastmod)"),
-        {{QStringLiteral("empresa_id"), EmpresaID},
-         {QStringLiteral("tecnico_uuid"), TecnicoUUID},
-         {QStringLiteral("lastmod"), LastMod}});
+                       "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid AND ");
+    const SqlParams filtro{{QStringLiteral("empresa_id"), EmpresaID},
+                           {QStringLiteral("tecnico_uuid"), TecnicoUUID},
+                           {QStringLiteral("lastmod"), LastMod}};
+    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_itens"), TPendenciasSincModel::Recebimento,
+                               TTipoRegistroSinc::Item, Notifica);
+    TMemTable alterados =
+        dm->conexao_Remota.query(selecao + QStringLiteral("(i.updated_on > :lastmod OR o.updated_on > :lastmod)"), filtro);
+    for (const QString& uuid : isolamento.Pendentes())
+        alterados.append(dm->conexao_Remota.query(
+            selecao + QStringLiteral("i.item_uuid = :uuid AND NOT (i.updated_on > :lastmod OR o.updated_on > :lastmod)"),
+            SqlParams(filtro).set(QStringLiteral("uuid"), uuid)));
     for (int i = 0; i < alterados.rowCount(); ++i) {
+        const QString ordemUuid = alterados.asString(i, QStringLiteral("ordem_uuid"));
         try {
             // An order that never reached this device (or was removed here) has nowhere to keep it.
-            if (!OrdemNoDispositivo(alterados.asString(i, QStringLiteral("ordem_uuid"))))
+            if (!OrdemNoDispositivo(ordemUuid))
                 continue;
             Notificar(Notifica,
-                      QStringLiteral("Atualizando item: ") + alterados.asString(i, QStringLiteral("descricao")),
+                      QStringLiteral("Atualizando item: %1 (%2 de %3)")
+                          .arg(alterados.asString(i, QStringLiteral("descricao")))
+                          .arg(i + 1)
+                          .arg(alterados.rowCount()),
                       mtInformation);
             SqlParams params;
             for (const char* coluna : kColunasSincronizadas)
                 params.set(QString::fromLatin1(coluna), alterados.value(i, QString::fromLatin1(coluna)));
-            dm->conexao.exec(kGravarRecebido, params);
+            isolamento.Gravar(
+                alterados.asString(i, QStringLiteral("item_uuid")),
+                [&] { return RotuloItem(alterados.asString(i, QStringLiteral("descricao")), ordemUuid); },
+                [&] { dm->conexao.exec(kGravarRecebido, params); });
         } catch (const std::exception& e) {
             Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);
             return false;
         }
     }
+    isolamento.Concluir();
     return true;
 }

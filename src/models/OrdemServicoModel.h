@@ -67,16 +67,20 @@ public:
     static bool AtualizarIdLocalPorUiidServer(int EmpresaID, const QString& DispKey, const QString& OsUUID,
                                               const TNotificaCallback& Notifica = {});
     // Sends the orders changed on the device and not yet sent (Indic_Sync = 0), client included.
-    // DispKey and DataUltimaSinc are not needed for that choice.
+    // DataUltimaSinc is not needed for that choice; DispKey signs the server's history when the
+    // device's version replaces one the back office changed. An order the server refuses waits.
     static bool SincronizarOrdensAtualizadas(int EmpresaID, const QString& TecnicoID, const QString& DispKey,
                                              const QDateTime& DataUltimaSinc, const TNotificaCallback& Notifica = {});
-    // Receives the technician's orders changed on the server after UltimaModificacao.
+    // Receives the technician's orders changed on the server after UltimaModificacao, and those the
+    // device could not store before. A local change not yet sent is kept.
     static bool SincronizarOrdens(int EmpresaID, const QString& Funcionario_uuid, const QDateTime& UltimaModificacao,
                                   const TNotificaCallback& Notifica = {});
     // Stores one local order on the server (without dates, signatures or number copy-back); used by
     // the item upload for an order the server does not know yet.
     static bool EnviarOrdemParaServidor(const QString& OrdemUUID, const TNotificaCallback& Notifica = {});
     static bool SalvarOrdemNoServidor(const TOrdemServico& Ordem, const TNotificaCallback& Notifica = {});
+    // The same send, raising its failure (ERegistroRecusado when the server refuses the order).
+    static void EnviarOrdemParaServidorOuFalhar(const QString& OrdemUUID);
     static bool OrdemExisteNoServidor(const QString& OrdemUUID);
 
 private:

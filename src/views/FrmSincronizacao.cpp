@@ -10,6 +10,7 @@
 #include "ui/TvkCheckBox.h"
 #include "ui/TvkImage.h"
 #include "ui/UiThread.h"
+#include "views/PainelResumoSinc.h"
 #include "views/ThreadSincronizacao.h"
 
 #include <QCloseEvent>
@@ -39,6 +40,22 @@ constexpr int kMargemBotao = 20;
 constexpr int kAlturaTelaAlta = 756;
 constexpr int kMargemCentroTelaAlta = 140;
 constexpr int kPausaTexto = 30;
+constexpr int kMargemResumo = 16;
+// The final message names this many waiting records; the summary on the screen lists them all.
+constexpr int kPendenciasNaMensagem = 5;
+
+QString MensagemComPendencias(const TResumoSincronizacao& Resumo)
+{
+    QStringList linhas = Resumo.Conflitos();
+    for (const TPendenciaSinc& p : Resumo.Pendencias())
+        linhas << p.Texto();
+    QString texto = QStringLiteral("Sincronização concluída com pendências.");
+    for (qsizetype i = 0; i < linhas.size() && i < kPendenciasNaMensagem; ++i)
+        texto += QStringLiteral("\r\n• ") + linhas.at(i);
+    if (linhas.size() > kPendenciasNaMensagem)
+        texto += QStringLiteral("\r\n… e mais %1 no resumo.").arg(linhas.size() - kPendenciasNaMensagem);
+    return texto;
+}
 
 } // namespace
 
@@ -76,6 +93,10 @@ TfrmSinc::TfrmSinc(QWidget* parent) : TTvkForm(parent)
                                  QStringLiteral("Ordens de serviços"), QStringLiteral("Image_Ordemservico_NCheck"),
                                  QStringLiteral("Image_Ordemservico_Check"), Image_Ordemservico_NCheck));
     linhas->addStretch();
+
+    lyt_Resumo = new TPainelResumoSinc(this);
+    lyt_Resumo->hide();
+    connect(lyt_Resumo, &TPainelResumoSinc::Fechado, Layout_Centro, &QWidget::show);
 
     btn_sinc = new TTvkButton(QStringLiteral("Iniciar Sincronização"), TButtonStyle::BotaoVerde, this);
     btn_sinc->setObjectName(QStringLiteral("btn_sinc"));
@@ -135,6 +156,9 @@ void TfrmSinc::resizeEvent(QResizeEvent* event)
     btn_sinc->setGeometry(kMargemBotao, height() - kMargemBotao - kAlturaBotao, width() - 2 * kMargemBotao,
                           kAlturaBotao);
     Rectangle3->setGeometry(0, 0, width(), Rectangle3->height());
+    const int topoResumo = Rectangle3->height() + kMargemResumo;
+    lyt_Resumo->setGeometry(kMargemBotao, topoResumo, width() - 2 * kMargemBotao,
+                            btn_sinc->y() - kMargemResumo - topoResumo);
 }
 
 void TfrmSinc::btn_sincClick()
@@ -160,6 +184,8 @@ void TfrmSinc::IniciarExecucao()
 {
     if (Executando())
         return;
+    lyt_Resumo->hide();
+    Layout_Centro->show();
     MostrarProgresso(QStringLiteral("Aguarde..."));
 
     // The run gets copies of what it needs: it never reads the screen's controls from its thread.
@@ -214,8 +240,14 @@ void TfrmSinc::ThreadTerminate(const TThreadSincronizacao& Execucao)
     if (Execucao.TerminouComErro()) {
         qWarning("Sincronização interrompida por erro: %s", qUtf8Printable(Execucao.ErroFatal()));
         ShowMessageDialog(QStringLiteral("Erro na sincronização, solicite suporte.."), mtError, mbOK);
-    } else if (Execucao.FalhaConexao() == 1) {
+        return;
+    }
+    MostrarResumo(Execucao.Resumo());
+    if (Execucao.FalhaConexao() == 1) {
         ShowMessageDialog(QStringLiteral("Falha na conexão com o servidor, solite suporte.."), mtError, mbOK);
+    } else if (!Execucao.Resumo().Limpo()) {
+        // The screen stays, with its summary, so the technician can read what waits.
+        ShowMessageDialog(MensagemComPendencias(Execucao.Resumo()), mtWarning, mbOK);
     } else {
         ShowMessageDialog(QStringLiteral("Sincronização concluida com sucesso.."), mtInformation, mbOK,
                           [Tela = QPointer<TfrmSinc>(this)](int) {
@@ -223,6 +255,12 @@ void TfrmSinc::ThreadTerminate(const TThreadSincronizacao& Execucao)
                                   Tela->setModalResult(mrOk);
                           });
     }
+}
+
+void TfrmSinc::MostrarResumo(const TResumoSincronizacao& Resumo)
+{
+    Layout_Centro->hide();
+    lyt_Resumo->Mostrar(Resumo);
 }
 
 void TfrmSinc::done(int result)

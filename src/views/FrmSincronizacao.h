@@ -10,6 +10,8 @@ class QWidget;
 class THeaderBar;
 class TTvkButton;
 class TTvkCheckBox;
+class TPainelResumoSinc;
+class TResumoSincronizacao;
 class TThreadSincronizacao;
 struct TGruposSincronizacao;
 
@@ -65,6 +67,7 @@ private:
     void IniciarExecucao();
     void MostrarProgresso(const QString& Texto);
     void ThreadTerminate(const TThreadSincronizacao& Execucao);
+    void MostrarResumo(const TResumoSincronizacao& Resumo);
     // Target of every notification of the run; called on the run's thread.
     static void UpdateLoading(const QPointer<TfrmSinc>& Tela, const QString& Texto, TMsgDlgType Tipo);
 
@@ -77,6 +80,7 @@ private:
     THeaderBar* Rectangle3;
     QWidget* Layout_Centro;
     TTvkButton* btn_sinc;
+    TPainelResumoSinc* lyt_Resumo;
     TTvkCheckBox* Image_Funcionario_NCheck = nullptr;
     TTvkCheckBox* Image_Cliente_NCheck = nullptr;
     TTvkCheckBox* Image_ProdutoServico_NCheck = nullptr;

@@ -9,6 +9,7 @@
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "controllers/OrdemServicoItensController.h"
 #include "controllers/ProdutosServicosController.h"
+#include "controllers/PendenciasSincController.h"
 #include "controllers/ServerController.h"
 
 #include <exception>
@@ -40,7 +41,12 @@ void TThreadSincronizacao::run()
 {
     // Nothing may leave a thread's run function: an error ends the run and is kept for the screen.
     try {
-        Executar();
+        {
+            const TResumoSincronizacao::TEscopo escopo(FResumo);
+            Executar();
+        }
+        // Whatever the run reached, the list shows every record that still waits, from this run or before.
+        FResumo.setPendencias(TPendenciasSincController::Listar());
     } catch (const std::exception& e) {
         FTerminouComErro = true;
         FErroFatal = QString::fromUtf8(e.what());

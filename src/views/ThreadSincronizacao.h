@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/BaseModel.h"
+#include "models/ResumoSincronizacao.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,6 +34,8 @@ public:
     // Whether an error raised by an operation ended the run, and its message. Read after the thread ended.
     bool TerminouComErro() const { return FTerminouComErro; }
     QString ErroFatal() const { return FErroFatal; }
+    // What the run sent and received, and every record waiting. Read after the thread ended.
+    const TResumoSincronizacao& Resumo() const { return FResumo; }
 
 protected:
     void run() override;
@@ -56,6 +59,7 @@ private:
     // What every operation of the run reports through: errors set the failure flag first.
     const TNotificaCallback N;
     std::atomic<int> vFalhaConexao{0};
+    TResumoSincronizacao FResumo;
     bool FTerminouComErro = false;
     QString FErroFatal;
 };

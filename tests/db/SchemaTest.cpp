@@ -37,13 +37,14 @@ const QMap<QString, QStringList>& expectedColumns()
         {"ordem_servico",
          {"id", "empresa_id", "ordem_uuid", "cliente_uuid", "tecnico_uuid", "status", "descricao", "data_inicio",
           "data_concluida", "data_cancelada", "assinatura_Tec", "assinatura_Cli", "created_on", "created_by",
-          "updated_on", "excluida_local", "Indic_Sync"}},
+          "updated_on", "excluida_local", "Indic_Sync", "updated_on_servidor"}},
         {"ordem_servico_anexos",
          {"item", "item_uuid", "ordem_uuid", "tipo", "arquivo_anexo", "descricao", "created_on", "updated_on",
           "Indic_Sync"}},
         {"ordem_servico_itens",
          {"item", "item_uuid", "ordem_uuid", "prodserver_uuid", "tipo", "descricao", "valor_unitario", "quantidade",
           "total", "created_on", "updated_on", "Indic_Sync"}},
+        {"sinc_pendencias", {"tabela", "registro_uuid", "direcao", "descricao", "motivo", "quando"}},
         {"produto_servico",
          {"id", "empresa_id", "prodserver_uuid", "tipo", "descricao", "valor_unitario", "ativo", "updated_on",
           "created_on"}},
@@ -245,6 +246,7 @@ TEST_F(SchemaUpgradeTest, FileWithCatalogueTableIsLeftAloneButGainsTheItemSyncFl
     EXPECT_EQ(conn.scalar("SELECT descricao FROM ordem_servico_itens").toString(), "Item antigo");
     EXPECT_EQ(conn.scalar("SELECT Indic_Sync FROM ordem_servico_itens").toInt(), 0);
     EXPECT_EQ(columnsOf(conn, "ordem_servico_anexos"), (QStringList{"item", "item_uuid", "tipo", "Indic_Sync"}));
+    EXPECT_TRUE(TabelaExiste(path(), "sinc_pendencias")) << "the table of set-aside records joins an older file";
 
     // Running again changes nothing more.
     TConfigDB::AtualizarBancoLocal();

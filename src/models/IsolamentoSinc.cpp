@@ -1,0 +1,55 @@
+#include "models/IsolamentoSinc.h"
+
+#include "db/RegistroRecusado.h"
+#include "models/PendenciasSincModel.h"
+
+TIsolamentoSinc::TIsolamentoSinc(QString Tabela, QString Direcao, TTipoRegistroSinc Tipo, TNotificaCallback Notifica)
+    : FTabela(std::move(Tabela)), FDirecao(std::move(Direcao)), FTipo(Tipo), FNotifica(std::move(Notifica))
+{
+    const QStringList uuids = TPendenciasSincModel::Uuids(FTabela, FDirecao);
+    FEsperando = QSet<QString>(uuids.begin(), uuids.end());
+}
+
+QStringList TIsolamentoSinc::Pendentes() const
+{
+    return QStringList(FEsperando.begin(), FEsperando.end());
+}
+
+bool TIsolamentoSinc::Gravar(const QString& Uuid, const std::function<QString()>& Descricao,
+                             const std::function<void()>& Escrita)
+{
+    FVistos.insert(Uuid);
+    try {
+        Escrita();
+    } catch (const ERegistroRecusado& e) {
+        Separar(Uuid, Descricao(), e.motivo());
+        return false;
+    }
+    EmDia(Uuid);
+    if (FDirecao == TPendenciasSincModel::Envio)
+        TResumoSincronizacao::Enviado(FTipo, Uuid);
+    else
+        TResumoSincronizacao::Recebido(FTipo, Uuid);
+    return true;
+}
+
+void TIsolamentoSinc::EmDia(const QString& Uuid)
+{
+    FVistos.insert(Uuid);
+    if (FEsperando.contains(Uuid))
+        TPendenciasSincModel::Resolver(FTabela, Uuid, FDirecao);
+}
+
+void TIsolamentoSinc::Separar(const QString& Uuid, const QString& Descricao, const QString& Motivo)
+{
+    FVistos.insert(Uuid);
+    TPendenciasSincModel::Registrar(FTabela, Uuid, FDirecao, Descricao, Motivo);
+    Notificar(FNotifica, QStringLiteral("Separado para a próxima sincronização: ") + Descricao, mtInformation);
+}
+
+void TIsolamentoSinc::Concluir()
+{
+    for (const QString& uuid : std::as_const(FEsperando))
+        if (!FVistos.contains(uuid))
+            TPendenciasSincModel::Resolver(FTabela, uuid, FDirecao);
+}

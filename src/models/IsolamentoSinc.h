@@ -1,0 +1,43 @@
+#pragma once
+
+#include "models/BaseModel.h"
+#include "models/ResumoSincronizacao.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One step of the synchronisation, record by record: a record that either database refuses for a
+// reason of its own is set aside with that reason (sinc_pendencias) and the step goes on with the
+// others. Any other failure (a lost connection above all) propagates and ends the step as before.
+class TIsolamentoSinc {
+public:
+    // Direcao: TPendenciasSincModel::Envio or ::Recebimento. Reads the records of the step already
+    // waiting.
+    TIsolamentoSinc(QString Tabela, QString Direcao, TTipoRegistroSinc Tipo, TNotificaCallback Notifica);
+
+    // The records of this table and direction still waiting: a download fetches them again.
+    QStringList Pendentes() const;
+
+    // Runs the record's writes. True when they went through (the record leaves the waiting list);
+    // false when one database refused the record, which now waits with its reason. Descricao names
+    // the record for the technician and is asked for only then.
+    bool Gravar(const QString& Uuid, const std::function<QString()>& Descricao, const std::function<void()>& Escrita);
+    // The record needs no write: the other side already holds it as it is.
+    void EmDia(const QString& Uuid);
+    // Sets a record aside without trying it, for a reason found beforehand.
+    void Separar(const QString& Uuid, const QString& Descricao, const QString& Motivo);
+    // The step met every record it had to: those that waited and were not met again are gone from
+    // their side and wait no more.
+    void Concluir();
+
+private:
+    const QString FTabela;
+    const QString FDirecao;
+    const TTipoRegistroSinc FTipo;
+    const TNotificaCallback FNotifica;
+    QSet<QString> FEsperando;
+    QSet<QString> FVistos;
+};

@@ -1,0 +1,44 @@
+#include "models/ResumoSincronizacao.h"
+
+namespace {
+
+// Each run has its own thread, so the summary being filled is the thread's.
+thread_local TResumoSincronizacao* gResumoAtual = nullptr;
+
+} // namespace
+
+QString TPendenciaSinc::Texto() const
+{
+    return Descricao + (Recebimento ? QStringLiteral(" (não recebido): ") : QStringLiteral(" (não enviado): ")) +
+           Motivo;
+}
+
+void TResumoSincronizacao::Enviado(TTipoRegistroSinc Tipo, const QString& Uuid)
+{
+    if (!gResumoAtual)
+        return;
+    ++gResumoAtual->FContagens[size_t(Tipo)].Enviados;
+    gResumoAtual->FEnviados[size_t(Tipo)].insert(Uuid);
+}
+
+void TResumoSincronizacao::Recebido(TTipoRegistroSinc Tipo, const QString& Uuid)
+{
+    if (gResumoAtual && !gResumoAtual->FEnviados[size_t(Tipo)].contains(Uuid))
+        ++gResumoAtual->FContagens[size_t(Tipo)].Recebidos;
+}
+
+void TResumoSincronizacao::Conflito(const QString& Texto)
+{
+    if (gResumoAtual && !gResumoAtual->FConflitos.contains(Texto))
+        gResumoAtual->FConflitos << Texto;
+}
+
+TResumoSincronizacao::TEscopo::TEscopo(TResumoSincronizacao& Resumo) : FAnterior(gResumoAtual)
+{
+    gResumoAtual = &Resumo;
+}
+
+TResumoSincronizacao::TEscopo::~TEscopo()
+{
+    gResumoAtual = FAnterior;
+}

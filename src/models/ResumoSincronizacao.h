@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The kinds of record the summary of a run counts.
+enum class TTipoRegistroSinc { Ordem, Item, Anexo, Cliente };
+
+// A record the synchronisation set aside, as the technician reads it.
+struct TPendenciaSinc {
+    QString Descricao;  // "Item «Parafuso» da OS 42"
+    QString Motivo;     // in Portuguese
+    bool Recebimento = false;
+    QString Texto() const;
+};
+
+// What one synchronisation run did: records sent and received by kind, orders whose back-office
+// version was kept in the server's history before the device's replaced it, and what waits.
+class TResumoSincronizacao {
+public:
+    struct TContagem {
+        int Enviados = 0;
+        int Recebidos = 0;
+    };
+
+    const TContagem& Contagem(TTipoRegistroSinc Tipo) const { return FContagens[size_t(Tipo)]; }
+    const QStringList& Conflitos() const { return FConflitos; }
+    const QList<TPendenciaSinc>& Pendencias() const { return FPendencias; }
+    void setPendencias(const QList<TPendenciaSinc>& Pendencias) { FPendencias = Pendencias; }
+    // Nothing set aside and no order kept in the history.
+    bool Limpo() const { return FConflitos.isEmpty() && FPendencias.isEmpty(); }
+
+    // The models of a run add to the summary of their thread's run; outside a run they add nowhere.
+    // A record that comes back in the download of the run that sent it is not counted again.
+    static void Enviado(TTipoRegistroSinc Tipo, const QString& Uuid);
+    static void Recebido(TTipoRegistroSinc Tipo, const QString& Uuid);
+    static void Conflito(const QString& Texto);
+
+    // Makes a summary the one its thread's models add to, while the scope lives.
+    class TEscopo {
+    public:
+        explicit TEscopo(TResumoSincronizacao& Resumo);
+        ~TEscopo();
+        TEscopo(const TEscopo&) = delete;
+        TEscopo& operator=(const TEscopo&) = delete;
+
+    private:
+        TResumoSincronizacao* FAnterior;
+    };
+
+private:
+    std::array<TContagem, 4> FContagens{};
+    std::array<QSet<QString>, 4> FEnviados;
+    QStringList FConflitos;
+    QList<TPendenciaSinc> FPendencias;
+};

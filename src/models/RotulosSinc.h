@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// How the technician's list names a record the synchronisation set aside. Items and attachments
+// read their order's number from the local file; raises EDatabaseError when it cannot.
+
+// "OS 42", or the order's description while it has no number from the server.
+QString RotuloOrdem(int Numero, const QString& Descricao);
+QString RotuloItem(const QString& Descricao, const QString& OrdemUUID);
+QString RotuloAnexo(const QString& Descricao, int Item, const QString& OrdemUUID);
+QString RotuloCliente(const QString& Razao);
