@@ -87,11 +87,13 @@ launch() {
   echo "$port" >"$dir/port"
   echo "--- $(date -u '+%Y-%m-%d %H:%M:%S') start on port $port" >>"$logfile"
   # Own session, so a Ctrl-C meant for the caller does not hit the server;
-  # --wait keeps $! alive exactly as long as the server.
+  # --wait keeps $! alive exactly as long as the server. The packet limit is
+  # above the devices' default attachment limit (50 MB), as a company's server
+  # would be; a larger file is set aside by the synchronisation.
   setsid --wait "$mariadbd" --no-defaults "${user_opt[@]}" \
     --datadir="$datadir" --socket="$socket" --pid-file="$pidfile" --tmpdir="$dir/tmp" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
-    --default-time-zone='+00:00' --max-allowed-packet=1G \
+    --default-time-zone='+00:00' --max-allowed-packet=64M \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
     --skip-log-bin --log-error="$logfile" \

@@ -14,11 +14,12 @@ QString NomeEntreAspas(const QString& mensagem)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// What follows "…constraint failed: " in an SQLite message: the rule, or the table.column.
+// What follows "…constraint failed: " in an SQLite message (the rule, or the table.column), or a
+// trigger's own message whole.
 QString DepoisDosDoisPontos(const QString& mensagem)
 {
     const qsizetype i = mensagem.indexOf(QLatin1Char(':'));
-    return i < 0 ? QString() : mensagem.mid(i + 1).trimmed();
+    return (i < 0 ? mensagem : mensagem.mid(i + 1)).trimmed();
 }
 
 QString ComDetalhe(const QString& texto, const QString& detalhe)

@@ -8,7 +8,6 @@
 
 namespace {
 
-// A change of the device's own that the server refused is not overwritten: it waits to be sent.
 const QString kUpsertLocal = QStringLiteral(
     "INSERT INTO clientes ( empresa_id, cliente_id, cliente_uuid, Razao, Fantasia, Cpf_Cnpj, Rg_Ie, Cidade, UF, "
     "Fone, Celular, Sit_Desativado, Endereco, End_Numero, Bairro, Complemento, Email_1, created_on, created_by, "
@@ -20,8 +19,7 @@ const QString kUpsertLocal = QStringLiteral(
     "Fantasia = :Fantasia, Cpf_Cnpj = :Cpf_Cnpj, Rg_Ie = :Rg_Ie, Cidade = :Cidade, UF = :UF, Fone = :Fone, "
     "Celular = :Celular, Sit_Desativado = :Sit_Desativado, Endereco = :Endereco, End_Numero = :End_Numero, "
     "Bairro = :Bairro, Complemento = :Complemento, Email_1 = :Email_1, created_on = :created_on, "
-    "updated_on = :updated_on, created_by = :created_by, Indic_Sync = 1 "
-    "WHERE IFNULL(clientes.Indic_Sync, 1) <> 0");
+    "updated_on = :updated_on, created_by = :created_by, Indic_Sync = 1");
 
 const QString kInsertRemoto = QStringLiteral(
     "INSERT INTO clientes (empresa_id, cliente_id, Razao, Fantasia, Cpf_Cnpj, Rg_Ie, Cidade, UF, Fone, Celular, "

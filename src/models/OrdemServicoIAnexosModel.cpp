@@ -185,18 +185,15 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
     const TMemTable pendentes = dm->conexao.query(
         QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on, "
                        "LENGTH(arquivo_anexo) AS tamanho FROM ordem_servico_anexos WHERE Indic_Sync = 0"));
-    if (pendentes.isEmpty())
-        return true;
     TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Envio,
                                TTipoRegistroSinc::Anexo, Notifica);
     const int n = pendentes.rowCount();
     try {
         // A file that cannot fit in one statement would only make the server drop the connection.
-        const qint64 limite = LimiteDoServidor();
+        const qint64 limite = n > 0 ? LimiteDoServidor() : 0;
         for (int i = 0; i < n; ++i) {
             const QString descricao = pendentes.asString(i, QStringLiteral("descricao"));
-            Notificar(Notifica, QStringLiteral("Enviando item: %1 (%2 de %3)").arg(descricao).arg(i + 1).arg(n),
-                      mtInformation);
+            Notificar(Notifica, QStringLiteral("Enviando item: ") + descricao, mtInformation);
             const QString itemUuid = pendentes.asString(i, QStringLiteral("item_uuid"));
             const QString ordemUuid = pendentes.asString(i, QStringLiteral("ordem_uuid"));
             auto rotulo = [&] { return RotuloAnexo(descricao, pendentes.asInteger(i, QStringLiteral("item")), ordemUuid); };
@@ -258,8 +255,7 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
         alterados.append(dm->conexao_Remota.query(
             selecao + QStringLiteral("a.item_uuid = :uuid AND NOT (a.updated_on > :lastmod OR o.updated_on > :lastmod)"),
             SqlParams(filtro).set(QStringLiteral("uuid"), uuid)));
-    const int n = alterados.rowCount();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < alterados.rowCount(); ++i) {
         const QString itemUuid = alterados.asString(i, QStringLiteral("item_uuid"));
         const QString ordemUuid = alterados.asString(i, QStringLiteral("ordem_uuid"));
         try {
@@ -273,8 +269,7 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
                 continue;
             }
             const QString descricao = alterados.asString(i, QStringLiteral("descricao"));
-            Notificar(Notifica, QStringLiteral("Atualizando item: %1 (%2 de %3)").arg(descricao).arg(i + 1).arg(n),
-                      mtInformation);
+            Notificar(Notifica, QStringLiteral("Atualizando item: ") + descricao, mtInformation);
             isolamento.Gravar(
                 itemUuid, [&] { return RotuloAnexo(descricao, alterados.asInteger(i, QStringLiteral("item")), ordemUuid); },
                 [&] {

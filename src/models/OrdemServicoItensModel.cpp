@@ -1,5 +1,6 @@
 #include "models/OrdemServicoItensModel.h"
 
+#include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
 #include "models/IsolamentoSinc.h"
 #include "models/OrdemNoDispositivo.h"
@@ -182,12 +183,9 @@ bool TItemServicoModel::UploadItensNaoEnviados(int EmpresaID, const TNotificaCal
                                TTipoRegistroSinc::Item, Notifica);
     // Within a run an order, once on the server, stays there.
     QSet<QString> ordensNoServidor;
+    bool falhaNaOrdem = false;
     for (int i = 0; i < pendentes.rowCount(); ++i) {
-        Notificar(Notifica,
-                  QStringLiteral("Enviando item: %1 (%2 de %3)")
-                      .arg(pendentes.asString(i, QStringLiteral("descricao")))
-                      .arg(i + 1)
-                      .arg(pendentes.rowCount()),
+        Notificar(Notifica, QStringLiteral("Enviando item: ") + pendentes.asString(i, QStringLiteral("descricao")),
                   mtInformation);
         const QString ordemUuid = pendentes.asString(i, QStringLiteral("ordem_uuid"));
         const QString itemUuid = pendentes.asString(i, QStringLiteral("item_uuid"));
@@ -200,7 +198,14 @@ bool TItemServicoModel::UploadItensNaoEnviados(int EmpresaID, const TNotificaCal
                         Notificar(Notifica,
                                   QStringLiteral("Ordem não encontrada no servidor. Enviando antes os dados da ordem..."),
                                   mtInformation);
-                        TOrdemServicoModel::EnviarOrdemParaServidorOuFalhar(ordemUuid);
+                        try {
+                            TOrdemServicoModel::EnviarOrdemParaServidorOuFalhar(ordemUuid);
+                        } catch (const ERegistroRecusado&) {
+                            throw; // the server refuses the order: its item waits with it
+                        } catch (const std::exception&) {
+                            falhaNaOrdem = true;
+                            throw;
+                        }
                     }
                     ordensNoServidor.insert(ordemUuid);
                     dm->conexao_Remota.exec(kGravarNoServidor, ParametrosParaServidor(pendentes, i));
@@ -209,7 +214,12 @@ bool TItemServicoModel::UploadItensNaoEnviados(int EmpresaID, const TNotificaCal
                         {{QStringLiteral("item_uuid"), itemUuid}});
                 });
         } catch (const std::exception& e) {
-            Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
+            if (falhaNaOrdem) {
+                Notificar(Notifica, Falha(QStringLiteral("Erro ao salvar ordem no servidor: "), e), mtError);
+                Notificar(Notifica, QStringLiteral("Falha ao enviar a ordem. Cancelando envio dos itens."), mtError);
+            } else {
+                Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
+            }
             return false;
         }
     }
@@ -244,10 +254,7 @@ bool TItemServicoModel::SincronizarItensAtualizados(int EmpresaID, const QString
             if (!OrdemNoDispositivo(ordemUuid))
                 continue;
             Notificar(Notifica,
-                      QStringLiteral("Atualizando item: %1 (%2 de %3)")
-                          .arg(alterados.asString(i, QStringLiteral("descricao")))
-                          .arg(i + 1)
-                          .arg(alterados.rowCount()),
+                      QStringLiteral("Atualizando item: ") + alterados.asString(i, QStringLiteral("descricao")),
                       mtInformation);
             SqlParams params;
             for (const char* coluna : kColunasSincronizadas)

@@ -113,13 +113,14 @@ bool TOrdemServicoModel::UploadOrdensNaoEnviadas(int EmpresaID, const QString& D
         dm->conexao.query(QStringLiteral("SELECT rowid AS linha_local, * FROM ordem_servico WHERE (id = 0 or id IS "
                                          "NULL) AND empresa_id = :emp AND tecnico_uuid = :tec"),
                           {{QStringLiteral("emp"), EmpresaID}, {QStringLiteral("tec"), FuncID}});
+    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_nova"), TPendenciasSincModel::Envio,
+                               TTipoRegistroSinc::Ordem, Notifica);
     if (t.isEmpty()) {
+        isolamento.Concluir();
         Notificar(Notifica, QStringLiteral("Nenhuma nova ordem local a ser enviada."), mtInformation);
         return true;
     }
 
-    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_nova"), TPendenciasSincModel::Envio,
-                               TTipoRegistroSinc::Ordem, Notifica);
     const int n = t.rowCount();
     for (int r = 0; r < n; ++r) {
         Notificar(Notifica, QStringLiteral("Enviando OS %1 de %2").arg(r + 1).arg(n), mtInformation);
@@ -191,13 +192,14 @@ bool TOrdemServicoModel::SincronizarOrdensAtualizadas(int EmpresaID, const QStri
         dm->conexao.query(QStringLiteral("SELECT * FROM ordem_servico WHERE ordem_uuid IS NOT NULL AND Indic_Sync = 0 "
                                          "AND id > 0 AND empresa_id = :emp AND tecnico_uuid = :tec"),
                           {{QStringLiteral("emp"), EmpresaID}, {QStringLiteral("tec"), TecnicoID}});
+    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico"), TPendenciasSincModel::Envio, TTipoRegistroSinc::Ordem,
+                               Notifica);
     if (t.isEmpty()) {
+        isolamento.Concluir();
         Notificar(Notifica, QStringLiteral("Nenhuma ordem atualizada para enviar."), mtInformation);
         return true;
     }
 
-    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico"), TPendenciasSincModel::Envio, TTipoRegistroSinc::Ordem,
-                               Notifica);
     const int n = t.rowCount();
     for (int r = 0; r < n; ++r) {
         Notificar(Notifica, QStringLiteral("Enviando ordem atualizada %1 de %2").arg(r + 1).arg(n), mtInformation);

@@ -112,5 +112,4 @@ void TPainelResumoSinc::Mostrar(const TResumoSincronizacao& Resumo)
     }
     FLinhasPendencias->addStretch();
     show();
-    raise();
 }

@@ -3,6 +3,7 @@
 #include "controllers/ClienteController.h"
 #include "db/Tdm.h"
 #include "models/ConfigLocalModel.h"
+#include "models/PendenciasSincModel.h"
 
 namespace cadastros_test {
 namespace {
@@ -100,7 +101,9 @@ TEST_F(ClienteDownloadTest, OnlyRowsChangedAfterTheMarkArriveAndTheMarkIsLeftAlo
     }
 }
 
-TEST_F(ClienteDownloadTest, ARowTheLocalTableRejectsEndsWithAnErrorAndKeepsWhatWasStored)
+// A row the local table refuses waits with its reason; the rows around it are stored, and nothing
+// the device held is touched.
+TEST_F(ClienteDownloadTest, ARowTheLocalTableRefusesWaitsAndTheOthersAreStored)
 {
     TClienteRecord local = ClienteExemplo(kEmpresa, 50, NovoGUID(), QStringLiteral("Cliente local"));
     GravarClienteLocal(local);
@@ -114,18 +117,21 @@ TEST_F(ClienteDownloadTest, ARowTheLocalTableRejectsEndsWithAnErrorAndKeepsWhatW
     TClienteRecord recusado = ClienteExemplo(kEmpresa, 4, local.UUID_Cliente, QStringLiteral("Recusado"));
     recusado.UpdatedOn = kBase.addDays(2);
     GravarClienteServidor(servidor(), recusado);
+    TClienteRecord depois = ClienteExemplo(kEmpresa, 5, NovoGUID(), QStringLiteral("Depois"));
+    depois.UpdatedOn = kBase.addDays(3);
+    GravarClienteServidor(servidor(), depois);
 
     Notificacoes n;
-    EXPECT_FALSE(TClienteController::SincronizarClientes(kEmpresa, marca, n.callback()));
-
-    const QStringList erros = n.textosDoTipo(mtError);
-    ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros.first().startsWith(QStringLiteral("Erro: \r\n"))) << erros.first().toStdString();
-    EXPECT_TRUE(erros.first().contains(QStringLiteral("UNIQUE constraint failed"))) << erros.first().toStdString();
-    EXPECT_EQ(n.lista.last().first, erros.first()) << "the error ends the download";
-    EXPECT_EQ(LerClienteLocal(aceito.UUID_Cliente), aceito) << "rows written before the error stay";
+    EXPECT_TRUE(TClienteController::SincronizarClientes(kEmpresa, marca, n.callback()));
+    EXPECT_TRUE(n.textosDoTipo(mtError).isEmpty());
+    EXPECT_EQ(LerClienteLocal(aceito.UUID_Cliente), aceito);
+    EXPECT_EQ(LerClienteLocal(depois.UUID_Cliente), depois);
     EXPECT_EQ(LerClienteLocal(local.UUID_Cliente), local);
-    EXPECT_EQ(MarcaDosClientes(), marca);
+    const QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
+    ASSERT_EQ(espera.size(), 1);
+    EXPECT_TRUE(espera.at(0).Texto().startsWith(
+        QStringLiteral("Cliente «Recusado» (não recebido): registro duplicado no dispositivo")))
+        << espera.at(0).Texto().toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "controllers/OrdemServicoItensController.h"
 #include "models/OrdemServicoItensModel.h"
+#include "models/PendenciasSincModel.h"
 
 #include <gtest/gtest.h>
 
@@ -244,15 +245,10 @@ TEST_F(ItensSyncTest, FailedUploadKeepsWhatWasSentAndTheRestGoesNextTime)
     const struct {
         const char* caso;
         bool derrubaServidor;
-        bool servidorRecusa; // a server rule refuses the second item
         QString erroFinal;
     } casos[] = {
-        {"server gone", true, false, QStringLiteral("Falha ao enviar a ordem. Cancelando envio dos itens.")},
-        {"row the server refuses", false, true, QStringLiteral("Falha ao enviar: ")},
+        {"server gone", true, QStringLiteral("Falha ao enviar: ")},
     };
-    servidor->ExecDirect(QStringLiteral(
-        "CREATE TRIGGER recusa_item BEFORE INSERT ON ordem_servico_itens FOR EACH ROW "
-        "IF NEW.descricao = 'recusar' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item recusado'; END IF"));
     int n = 0;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -260,8 +256,7 @@ TEST_F(ItensSyncTest, FailedUploadKeepsWhatWasSentAndTheRestGoesNextTime)
         OrdemEmTodaParte(ordem);
         dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_itens SET Indic_Sync = 1"));
         for (int i = 1; i <= 3; ++i) {
-            const QString descricao =
-                i == 2 && caso.servidorRecusa ? QStringLiteral("recusar") : QString::number(i);
+            const QString descricao = QString::number(i);
             ASSERT_TRUE(TItemServicoController::Inserir(ordem, QStringLiteral("{P}"), QStringLiteral("produto"),
                                                         descricao, i, 1));
         }
@@ -299,22 +294,71 @@ TEST_F(ItensSyncTest, FailedUploadKeepsWhatWasSentAndTheRestGoesNextTime)
     }
 }
 
-TEST_F(ItensSyncTest, ReceivedRowTheDeviceRefusesEndsTheDownloadWithoutLosingStoredItems)
+// A server rule refuses one item of an order: the others go through, the refused one waits with the
+// server's reason, and once the rule allows it the next upload sends it and it waits no more.
+TEST_F(ItensSyncTest, AnItemTheServerRefusesWaitsWithItsReasonAndTheOthersGoThrough)
+{
+    servidor->ExecDirect(QStringLiteral(
+        "CREATE TRIGGER recusa_item BEFORE INSERT ON ordem_servico_itens FOR EACH ROW "
+        "IF NEW.descricao = 'recusar' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item recusado pela regra'; END IF"));
+    OrdemEmTodaParte(kOrdem);
+    for (const QString& descricao : {QStringLiteral("1"), QStringLiteral("recusar"), QStringLiteral("3")})
+        ASSERT_TRUE(TItemServicoController::Inserir(kOrdem, QStringLiteral("{P}"), QStringLiteral("produto"), descricao, 1, 1));
+
+    Notificacoes avisos;
+    EXPECT_TRUE(Enviar(avisos));
+    EXPECT_TRUE(avisos.textos(mtError).isEmpty()) << avisos.textos(mtError).join(" | ").toStdString();
+    EXPECT_EQ(NoServidor(QStringLiteral("SELECT GROUP_CONCAT(descricao ORDER BY item) FROM ordem_servico_itens")).toString(),
+              QStringLiteral("1,3"));
+    EXPECT_EQ(Pendentes(), 1);
+    const QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
+    ASSERT_EQ(espera.size(), 1);
+    EXPECT_EQ(espera.at(0).Texto(),
+              QStringLiteral("Item «recusar» da OS «Ordem de teste» (não enviado): recusado pelo servidor: item recusado pela regra"));
+
+    // Still refused: still waiting, nothing else sent twice.
+    EXPECT_TRUE(Enviar(avisos));
+    EXPECT_EQ(TPendenciasSincModel::Listar().size(), 1);
+
+    servidor->ExecDirect(QStringLiteral("DROP TRIGGER recusa_item"));
+    EXPECT_TRUE(Enviar(avisos));
+    EXPECT_EQ(Pendentes(), 0);
+    EXPECT_TRUE(TPendenciasSincModel::Listar().isEmpty());
+    EXPECT_EQ(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_itens")).toInt(), 3);
+}
+
+// The local file refuses a kind the server takes: every other item arrives, the refused one waits
+// and is fetched again at every download, however old, until the back office mends it.
+TEST_F(ItensSyncTest, AReceivedItemTheDeviceRefusesWaitsAndArrivesOnceTheServerMendsIt)
 {
     OrdemEmTodaParte(kOrdem);
     InserirItemServidor(QStringLiteral("{I-BOM}"), kOrdem, QStringLiteral("Bom"));
+    InserirItemServidor(QStringLiteral("{I-BRINDE}"), kOrdem, QStringLiteral("Brinde"), QStringLiteral("brinde"));
+    InserirItemServidor(QStringLiteral("{I-OUTRO}"), kOrdem, QStringLiteral("Outro"));
     b->usar();
     Notificacoes avisos;
     ASSERT_TRUE(Receber(avisos));
-    const TMemTable antes = ItensNoDispositivo();
+    EXPECT_TRUE(avisos.textos(mtError).isEmpty());
+    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT GROUP_CONCAT(descricao) FROM (SELECT descricao FROM "
+                                           "ordem_servico_itens ORDER BY descricao)")).toString(),
+              QStringLiteral("Bom,Outro"));
+    QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
+    ASSERT_EQ(espera.size(), 1);
+    EXPECT_TRUE(espera.at(0).Recebimento);
+    EXPECT_TRUE(espera.at(0).Texto().startsWith(QStringLiteral("Item «Brinde» da OS «Ordem de teste» (não recebido): valor de tipo não "
+                                                               "aceito pelo dispositivo")))
+        << espera.at(0).Texto().toStdString();
 
-    InserirItemServidor(QStringLiteral("{I-BRINDE}"), kOrdem, QStringLiteral("Brinde"), QStringLiteral("brinde"));
-    avisos.limpar();
-    EXPECT_FALSE(Receber(avisos));
-    ASSERT_EQ(avisos.textos(mtError).size(), 1);
-    EXPECT_TRUE(avisos.textos(mtError).at(0).startsWith(QStringLiteral("Falha ao atualizar: ")));
-    EXPECT_TRUE(avisos.textos(mtError).at(0).contains(QStringLiteral("CHECK"))) << avisos.textos(mtError).at(0).toStdString();
-    EsperarMesmasLinhas(antes, ItensNoDispositivo(), kColunasComMarca);
+    // The mark has moved on: an incremental download from now still fetches the refused item.
+    const QDateTime depois = QDateTime::currentDateTimeUtc().addSecs(3600);
+    ASSERT_TRUE(TItemServicoController::SincronizarItensAtualizados(kEmpresa, kTecnico, depois, avisos.callback()));
+    EXPECT_EQ(TPendenciasSincModel::Listar().size(), 1);
+
+    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_itens SET tipo = 'produto' WHERE item_uuid = '{I-BRINDE}'"));
+    ASSERT_TRUE(TItemServicoController::SincronizarItensAtualizados(kEmpresa, kTecnico, depois, avisos.callback()));
+    EXPECT_TRUE(TPendenciasSincModel::Listar().isEmpty());
+    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT tipo FROM ordem_servico_itens WHERE item_uuid = '{I-BRINDE}'")).toString(),
+              QStringLiteral("produto"));
 }
 
 } // namespace

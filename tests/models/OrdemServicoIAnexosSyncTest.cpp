@@ -3,6 +3,7 @@
 #include "ItensAnexosFixture.h"
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "models/OrdemServicoIAnexosModel.h"
+#include "models/PendenciasSincModel.h"
 
 #include <gtest/gtest.h>
 
@@ -241,23 +242,56 @@ TEST_F(AnexosSyncTest, ServerChangeReplacesTheAttachmentOnTheDevice)
     EXPECT_EQ(Pendentes(), 0);
 }
 
-TEST_F(AnexosSyncTest, ReceivedKindTheDeviceRefusesEndsTheDownloadWithoutLosingStoredAttachments)
+// A kind the local file refuses, among others: the others arrive, the refused one waits and is
+// fetched again until the back office mends it.
+TEST_F(AnexosSyncTest, AReceivedKindTheDeviceRefusesWaitsAndTheOthersArrive)
 {
     OrdemEmTodaParte(kOrdem);
     InserirAnexoServidor(QStringLiteral("{A-BOM}"), kOrdem, BytesAleatorios(512 * 1024, 9));
+    InserirAnexoServidor(QStringLiteral("{A-VIDEO}"), kOrdem, QByteArrayLiteral("mp4"), QStringLiteral("video"));
+    InserirAnexoServidor(QStringLiteral("{A-PDF}"), kOrdem, QByteArrayLiteral("%PDF"), QStringLiteral("pdf"));
     b->usar();
     Notificacoes avisos;
     ASSERT_TRUE(Receber(avisos));
-    const TMemTable antes = AnexosNoDispositivo();
+    EXPECT_TRUE(avisos.textos(mtError).isEmpty());
+    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos")).toInt(), 2);
+    ASSERT_EQ(TPendenciasSincModel::Uuids(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Recebimento),
+              QStringList{QStringLiteral("{A-VIDEO}")});
 
-    InserirAnexoServidor(QStringLiteral("{A-VIDEO}"), kOrdem, QByteArrayLiteral("mp4"), QStringLiteral("video"));
-    avisos.limpar();
-    EXPECT_FALSE(Receber(avisos));
-    ASSERT_EQ(avisos.textos(mtError).size(), 1);
-    EXPECT_TRUE(avisos.textos(mtError).at(0).startsWith(QStringLiteral("Falha ao atualizar: ")));
-    EXPECT_TRUE(avisos.textos(mtError).at(0).contains(QStringLiteral("CHECK")))
-        << avisos.textos(mtError).at(0).toStdString();
-    EsperarMesmasLinhas(antes, AnexosNoDispositivo(), kColunasComMarca);
+    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_anexos SET tipo = 'audio' WHERE item_uuid = '{A-VIDEO}'"));
+    ASSERT_TRUE(Receber(avisos));
+    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT tipo FROM ordem_servico_anexos WHERE item_uuid = '{A-VIDEO}'")).toString(),
+              QStringLiteral("audio"));
+    EXPECT_TRUE(TPendenciasSincModel::Listar().isEmpty());
+}
+
+// A file larger than the server's packet limit would make the server drop the connection: it is
+// set aside with the limit in its reason, and the files around it are sent.
+TEST_F(AnexosSyncTest, AnAttachmentAboveTheServersPacketLimitWaitsAndTheOthersAreSent)
+{
+    const qint64 limite = NoServidor(QStringLiteral("SELECT @@max_allowed_packet")).toLongLong();
+    ASSERT_LE(limite, 256LL * 1024 * 1024) << "the test server's packet limit is meant to be small";
+    OrdemEmTodaParte(kOrdem);
+    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("foto"), QStringLiteral("antes"),
+                                                        BytesAleatorios(64 * 1024, 1)));
+    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("audio"), QStringLiteral("gravação longa"),
+                                                        QByteArray(qsizetype(limite) + 1, 'a')));
+    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("pdf"), QStringLiteral("depois"),
+                                                        BytesAleatorios(64 * 1024, 3)));
+
+    Notificacoes avisos;
+    for (int execucao = 1; execucao <= 2; ++execucao) {
+        SCOPED_TRACE(execucao);
+        EXPECT_TRUE(Enviar(avisos));
+        EXPECT_TRUE(avisos.textos(mtError).isEmpty()) << avisos.textos(mtError).join(" | ").toStdString();
+        EXPECT_EQ(NoServidorDaOrdem(kOrdem), 2);
+        EXPECT_EQ(Pendentes(), 1);
+        const QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
+        ASSERT_EQ(espera.size(), 1);
+        EXPECT_EQ(espera.at(0).Texto(), QStringLiteral("Anexo «gravação longa» da OS «Ordem de teste» (não enviado): "
+                                                       "arquivo maior que o limite do servidor (%1 MB)")
+                                            .arg(limite / (1024 * 1024)));
+    }
 }
 
 TEST_F(AnexosSyncTest, ServerGoneMidUploadKeepsWhatWasSentAndTheRestGoesNextTime)

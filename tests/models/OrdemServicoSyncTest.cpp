@@ -2,6 +2,7 @@
 #include "controllers/OrdemServicoController.h"
 #include "models/ConfigLocalModel.h"
 #include "models/OrdemServicoModel.h"
+#include "models/PendenciasSincModel.h"
 #include "models/OrdemServicoTestHelpers.h"
 #include "support/MySqlTestDatabase.h"
 #include "support/TempHome.h"
@@ -266,23 +267,34 @@ TEST_F(OrdemServicoSync, DownloadWithoutRowsKeepsTheMark)
     EXPECT_EQ(TConfigLocalModel::ObterUltimaSync(QStringLiteral("ordens")), marca);
 }
 
-TEST_F(OrdemServicoSync, DownloadRowRejectedLocallyStopsWithItsNumberAndKeepsTheRowsBefore)
+// A row the local file refuses waits, named by its number, while the others are stored; the next
+// download fetches it again whatever the mark, and once the device takes it, it waits no more.
+TEST_F(OrdemServicoSync, ADownloadedRowTheDeviceRefusesWaitsAndTheOthersAreStored)
 {
-    const QDateTime marca(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    TConfigLocalModel::AtualizarUltimaSync(QStringLiteral("ordens"), marca);
     dm->conexao.exec(QStringLiteral("CREATE TRIGGER rejeita BEFORE INSERT ON ordem_servico WHEN NEW.descricao = "
                                     "'Rejeitada' BEGIN SELECT RAISE(ABORT, 'linha rejeitada'); END"));
     InserirNoServidor(70, kEmpresa, QStringLiteral("{ACEITA}"), kTecnico, kChaveB, QStringLiteral("Aceita"),
                       QStringLiteral("2026-01-01 00:00:00"));
     InserirNoServidor(71, kEmpresa, QStringLiteral("{REJEITADA}"), kTecnico, kChaveB, QStringLiteral("Rejeitada"),
                       QStringLiteral("2026-01-02 00:00:00"));
+    InserirNoServidor(72, kEmpresa, QStringLiteral("{DEPOIS}"), kTecnico, kChaveB, QStringLiteral("Depois"),
+                      QStringLiteral("2026-01-03 00:00:00"));
 
     Notas notas;
-    EXPECT_FALSE(TOrdemServicoModel::SincronizarOrdens(kEmpresa, kTecnico, ZeroDateTime(), notas.callback()));
-    EXPECT_EQ(notas.erros(), QStringList{"Erro ao sincronizar OS ID 71:\r\nlinha rejeitada"});
+    EXPECT_TRUE(TOrdemServicoModel::SincronizarOrdens(kEmpresa, kTecnico, ZeroDateTime(), notas.callback()));
+    EXPECT_TRUE(notas.erros().isEmpty()) << notas.erros().join(" | ").toStdString();
     EXPECT_EQ(LinhaLocal(QStringLiteral("{ACEITA}")).rowCount(), 1);
+    EXPECT_EQ(LinhaLocal(QStringLiteral("{DEPOIS}")).rowCount(), 1);
     EXPECT_TRUE(LinhaLocal(QStringLiteral("{REJEITADA}")).isEmpty());
-    EXPECT_EQ(TConfigLocalModel::ObterUltimaSync(QStringLiteral("ordens")), marca);
+    const QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
+    ASSERT_EQ(espera.size(), 1);
+    EXPECT_EQ(espera.at(0).Texto(), QStringLiteral("OS 71 (não recebido): recusado pelo dispositivo (linha rejeitada)"));
+
+    dm->conexao.exec(QStringLiteral("DROP TRIGGER rejeita"));
+    const QDateTime marcaPosterior(QDate(2026, 6, 1), QTime(0, 0), Qt::UTC);
+    EXPECT_TRUE(TOrdemServicoModel::SincronizarOrdens(kEmpresa, kTecnico, marcaPosterior, notas.callback()));
+    EXPECT_EQ(LinhaLocal(QStringLiteral("{REJEITADA}")).asInteger(0, "id"), 71);
+    EXPECT_TRUE(TPendenciasSincModel::Listar().isEmpty());
 }
 
 // The server already holds the order from this device: an insert whose answer was lost, or the
@@ -328,7 +340,9 @@ TEST_F(OrdemServicoSync, OrderTheServerAlreadyHoldsFromThisDeviceIsTakenAsSent)
     }
 }
 
-TEST_F(OrdemServicoSync, UuidHeldForAnotherDeviceOrCompanyStillFails)
+// The server refuses an order whose UUID it holds for another device or company: that order waits,
+// unnumbered, with the reason, and the run goes on; the server's row is left as it was.
+TEST_F(OrdemServicoSync, UuidHeldForAnotherDeviceOrCompanyWaitsWithoutStoppingTheUpload)
 {
     struct Caso {
         int empresa;
@@ -341,19 +355,25 @@ TEST_F(OrdemServicoSync, UuidHeldForAnotherDeviceOrCompanyStillFails)
         const QString uuid = Criar(QStringLiteral("Em conflito %1").arg(numero));
         InserirNoServidor(numero++, c.empresa, uuid, kTecnico, c.criador, QStringLiteral("Do outro"),
                           QStringLiteral("2026-01-01 00:00:00"));
+        const QString livre = Criar(QStringLiteral("Livre %1").arg(numero));
 
         Notas notas;
-        EXPECT_FALSE(Enviar(notas));
-        ASSERT_EQ(notas.erros().size(), 1);
-        const QString prefixo = QStringLiteral("Erro ao enviar OS UUID ") + uuid + QStringLiteral(": ");
-        EXPECT_TRUE(notas.erros().first().startsWith(prefixo)) << notas.erros().first().toStdString();
-        EXPECT_TRUE(notas.erros().first().contains("Duplicate entry")) << notas.erros().first().toStdString();
-
+        EXPECT_TRUE(Enviar(notas));
+        EXPECT_TRUE(notas.erros().isEmpty()) << notas.erros().join(" | ").toStdString();
+        EXPECT_GT(LinhaLocal(livre).asInteger(0, "id"), 0);
         EXPECT_EQ(LinhaLocal(uuid).asInteger(0, "id"), 0);
         EXPECT_EQ(LinhaLocal(uuid).asInteger(0, "Indic_Sync"), 0);
         EXPECT_EQ(LinhaServidor(uuid).asString(0, "descricao"), "Do outro");
+        const QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
+        ASSERT_EQ(espera.size(), 1);
+        EXPECT_TRUE(espera.at(0).Texto().startsWith(QStringLiteral("OS «Em conflito %1» (não enviado): registro duplicado "
+                                                                   "no servidor").arg(numero - 1)))
+            << espera.at(0).Texto().toStdString();
         dm->conexao.exec(QStringLiteral("DELETE FROM ordem_servico WHERE ordem_uuid = :u"),
                          {{QStringLiteral("u"), uuid}});
+        // Gone from the device, it waits no more after the next upload.
+        EXPECT_TRUE(Enviar(notas));
+        EXPECT_TRUE(TPendenciasSincModel::Listar().isEmpty());
     }
 }
 

@@ -154,6 +154,55 @@ TEST_F(SincronizacaoTelaTest, RunOfAllGroupsSendsTheNewOrderWholeAndReceivesTheS
     EXPECT_TRUE(frmSinc.isNull());
 }
 
+// The end of a run shows its summary on the screen. A record set aside turns the final message into
+// a warning that names it, and the screen stays with the list; the next clean run says so.
+TEST_F(SincronizacaoTelaTest, TheSummaryCountsWhatWentEachWayAndListsWhatWaits)
+{
+    InserirOrdemServidor(QStringLiteral("{OS-SRV-1}"), 40, QStringLiteral("Troca de capacitor"));
+    InserirItemServidor(QStringLiteral("{IT-SRV-1}"), QStringLiteral("{OS-SRV-1}"), QStringLiteral("Capacitor 35uF"));
+    InserirItemServidor(QStringLiteral("{IT-BRINDE}"), QStringLiteral("{OS-SRV-1}"), QStringLiteral("Brinde"));
+    servidor->admin().exec(
+        QStringLiteral("UPDATE ordem_servico_itens SET item = 2, tipo = 'brinde' WHERE item_uuid = '{IT-BRINDE}'"));
+    CriarOrdemCompleta();
+
+    TfrmSinc* tela = AbrirTela();
+    const ExecucaoVista vista = Sincronizar(tela, {});
+    const QString aviso = QStringLiteral("Sincronização concluída com pendências.\n• Item «Brinde» da OS 40 (não "
+                                         "recebido): valor de tipo não aceito pelo dispositivo (tipo IN ('produto', "
+                                         "'servico'))");
+    ASSERT_EQ(vista.dialogos.size(), 1);
+    EXPECT_EQ(vista.dialogos.at(0).tipo, mtWarning);
+    EXPECT_EQ(vista.dialogos.at(0).texto.toStdString(), aviso.toStdString());
+    auto* resumo = tela->findChild<QWidget*>(QStringLiteral("lyt_Resumo"));
+    ASSERT_NE(resumo, nullptr);
+    EXPECT_TRUE(resumo->isVisible());
+    const auto numero = [&](const char* nome) { return tela->findChild<QLabel*>(QString::fromLatin1(nome))->text(); };
+    EXPECT_EQ(numero("lbl_Enviados_Ordens"), QStringLiteral("1"));
+    EXPECT_EQ(numero("lbl_Recebidos_Ordens"), QStringLiteral("1"));
+    EXPECT_EQ(numero("lbl_Enviados_Itens"), QStringLiteral("2"));
+    EXPECT_EQ(numero("lbl_Recebidos_Itens"), QStringLiteral("1"));
+    EXPECT_EQ(numero("lbl_Enviados_Anexos"), QStringLiteral("1"));
+    SaveScreenshot(tela, QStringLiteral("sincronizacao-aviso-pendencias"));
+    ASSERT_NE(TTvkMessageDialog::Visible(), nullptr);
+    Tocar(TTvkMessageDialog::Visible()->Button(mrOk));
+    EXPECT_FALSE(frmSinc.isNull()) << "with records waiting the screen stays";
+    const QList<QLabel*> linhas = resumo->findChildren<QLabel*>(QStringLiteral("lbl_Pendencia"));
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(linhas.at(0)->text().startsWith(QStringLiteral("Item «Brinde» da OS 40 (não recebido)")));
+    SaveScreenshot(tela, QStringLiteral("sincronizacao-resumo-pendencias"));
+
+    // The back office mends the item: the next run takes it, and the summary says all went through.
+    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_itens SET tipo = 'servico' WHERE item_uuid = '{IT-BRINDE}'"));
+    const ExecucaoVista segunda = Sincronizar(tela, {});
+    EXPECT_EQ(segunda.dialogos, QList<DialogoVisto>{kSucesso});
+    const QList<QLabel*> depois = resumo->findChildren<QLabel*>(QStringLiteral("lbl_Pendencia"));
+    ASSERT_EQ(depois.size(), 1);
+    EXPECT_EQ(depois.at(0)->text(), QStringLiteral("Nenhuma: tudo foi sincronizado."));
+    SaveScreenshot(tela, QStringLiteral("sincronizacao-resumo-limpo"));
+    Tocar(TTvkMessageDialog::Visible()->Button(mrOk));
+    EXPECT_TRUE(frmSinc.isNull());
+}
+
 TEST_F(SincronizacaoTelaTest, RunOfTheCheckedGroupsChangesOnlyTheirMarks)
 {
     struct Caso {

@@ -104,6 +104,7 @@ bool FrotaTest::Sincronizar(Aparelho& aparelho, const QString& tecnico)
     // Events go on meanwhile: a relay between the device and the server may live on this thread.
     EXPECT_TRUE(WaitUntil([&] { return run.isFinished(); }));
     run.wait();
+    ultimoResumo = run.Resumo();
     if (run.TerminouComErro())
         falhas << run.ErroFatal();
     return !falhou && !run.TerminouComErro();

@@ -7,6 +7,7 @@
 
 #include "../ui/GuiTestSupport.h"
 #include "db/Tdm.h"
+#include "models/ResumoSincronizacao.h"
 #include "support/MySqlTestDatabase.h"
 #include "support/TempHome.h"
 
@@ -56,6 +57,7 @@ protected:
 
     std::unique_ptr<MySqlTestDatabase> servidor;
     QStringList falhas; // every failure the runs reported
+    TResumoSincronizacao ultimoResumo; // what the last run did
 
 private:
     TempHome m_home; // gives TARVIK_HOME back as it was

@@ -11,6 +11,7 @@
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "controllers/OrdemServicoItensController.h"
 #include "db/Tdm.h"
+#include "models/PendenciasSincModel.h"
 #include "views/ThreadSincronizacao.h"
 
 #include <QMutex>
@@ -19,8 +20,8 @@
 
 namespace {
 
-// At least the statements of the faulted run of this scenario (23 when last counted).
-constexpr int kComandosDaExecucao = 30;
+// At least the statements of the faulted run of this scenario (29 when last counted).
+constexpr int kComandosDaExecucao = 36;
 
 struct Falha {
     TcpProxy::TMomento momento;
@@ -108,6 +109,10 @@ TEST_P(SincronizacaoFalhasTest, NextRunEndsInTheSameStateOnBothSides)
     servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_itens SET item = 2 WHERE item_uuid = '{IT-SRV-2}'"));
     servidor->admin().exec(
         QStringLiteral("UPDATE clientes SET Razao = 'Padaria Pão Quente & Cia' WHERE cliente_uuid = '{CLI-SRV-1}'"));
+    // And one item of a kind the device refuses, which waits on the device's list.
+    InserirItemServidor(QStringLiteral("{IT-BRINDE}"), QStringLiteral("{OS-SRV-1}"), QStringLiteral("Brinde"));
+    servidor->admin().exec(
+        QStringLiteral("UPDATE ordem_servico_itens SET item = 3, tipo = 'brinde' WHERE item_uuid = '{IT-BRINDE}'"));
 
     proxy.Reabrir();
     proxy.CortarNoComando(falha.comando, falha.momento);
@@ -119,11 +124,15 @@ TEST_P(SincronizacaoFalhasTest, NextRunEndsInTheSameStateOnBothSides)
     QStringList erros;
     EXPECT_TRUE(Executar(&erros)) << erros.join(QLatin1Char('\n')).toStdString();
 
-    const EstadoSincronizado central = Estado(servidor->admin(), {kTecnico});
+    EstadoSincronizado central = Estado(servidor->admin(), {kTecnico});
     EXPECT_EQ(central.ordens.size(), 3);
-    EXPECT_EQ(central.itens.size(), 5);
+    EXPECT_EQ(central.itens.size(), 6);
     EXPECT_EQ(central.anexos.size(), 3);
+    // Everything but the refused item is equal on both sides; that one waits, once.
+    EXPECT_EQ(central.itens.removeIf([](const QString& linha) { return linha.contains(QStringLiteral("{IT-BRINDE}")); }), 1);
     EXPECT_EQ(Estado(dm->conexao, {kTecnico}), central);
+    EXPECT_EQ(TPendenciasSincModel::Uuids(QStringLiteral("ordem_servico_itens"), TPendenciasSincModel::Recebimento),
+              QStringList{QStringLiteral("{IT-BRINDE}")});
     EXPECT_EQ(PendentesNoAparelho(dm->conexao), 0);
     EXPECT_EQ(NoServidor(QStringLiteral("SELECT cliente_uuid FROM ordem_servico WHERE ordem_uuid = :u"),
                          {{QStringLiteral("u"), primeira.uuid}})

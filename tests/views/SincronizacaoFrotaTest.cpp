@@ -119,6 +119,60 @@ TEST_F(SincronizacaoFrotaTest, BackOfficeClientEditsAroundARunAreNeverOverwritte
     ConferirEmDia(a, {kTecnicoA});
 }
 
+// The back office and the technician change the same order between two runs. The device's version
+// wins, the back office's is kept in the server's history (signed by the device and technician), and
+// the run names the order. Only the server's stamps are compared: a device clock an hour slow changes
+// nothing, and a run with nothing changed adds nothing to the history.
+TEST_F(SincronizacaoFrotaTest, AnOrderChangedInTheBackOfficeAndOnTheDeviceKeepsTheBackOfficeVersionInTheHistory)
+{
+    Aparelho& a = NovoAparelho();
+    ASSERT_TRUE(Sincronizar(a, kTecnicoA)) << falhas.join('\n').toStdString();
+    const QString uuid = CriarOrdemNoAparelho(kTecnicoA, QStringLiteral("Ordem disputada"));
+    ASSERT_TRUE(Sincronizar(a, kTecnicoA)) << falhas.join('\n').toStdString();
+    const int numero = NoAparelho(QStringLiteral("SELECT id FROM ordem_servico WHERE ordem_uuid = :u"),
+                                  {{QStringLiteral("u"), uuid}})
+                           .toInt();
+    EXPECT_TRUE(ultimoResumo.Conflitos().isEmpty());
+
+    // A few seconds after the run, by the server's clock.
+    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico SET descricao = 'Versão do escritório', "
+                                          "status = 'EM_ANDAMENTO', updated_on = CURRENT_TIMESTAMP + INTERVAL 5 SECOND "
+                                          "WHERE ordem_uuid = :u"),
+                           {{QStringLiteral("u"), uuid}});
+    TOrdemServico ordem;
+    ASSERT_TRUE(TOrdemServicoController::GetOrdemFromUUID(uuid, ordem));
+    ordem.Descricao = QStringLiteral("Versão do técnico");
+    ASSERT_TRUE(TOrdemServicoController::Salvar(ordem));
+    // The device's clock runs an hour slow.
+    dm->conexao.exec(QStringLiteral("UPDATE ordem_servico SET updated_on = datetime(updated_on, '-1 hour')"));
+    ASSERT_TRUE(Sincronizar(a, kTecnicoA)) << falhas.join('\n').toStdString();
+
+    EXPECT_EQ(NoServidor(QStringLiteral("SELECT descricao FROM ordem_servico WHERE ordem_uuid = :u"),
+                         {{QStringLiteral("u"), uuid}})
+                  .toString(),
+              QStringLiteral("Versão do técnico"));
+    const QString historico = QStringLiteral(
+        "SELECT CONCAT_WS('|', descricao, status, substituida_por_tecnico, substituida_por_dispositivo) "
+        "FROM ordem_servico_historico WHERE ordem_uuid = :u");
+    const QString chave = NoAparelho(QStringLiteral("SELECT created_by FROM ordem_servico WHERE ordem_uuid = :u"),
+                                     {{QStringLiteral("u"), uuid}})
+                              .toString();
+    EXPECT_EQ(NoServidor(historico, {{QStringLiteral("u"), uuid}}).toString(),
+              QStringLiteral("Versão do escritório|EM_ANDAMENTO|") + kTecnicoA + QLatin1Char('|') + chave);
+    EXPECT_EQ(ultimoResumo.Conflitos(),
+              QStringList{QStringLiteral("OS %1: alterada também no escritório; versão do dispositivo enviada").arg(numero)});
+    EXPECT_FALSE(ultimoResumo.Limpo());
+
+    // The device edits again with no back-office change in between: no history, no conflict.
+    ASSERT_TRUE(TOrdemServicoController::GetOrdemFromUUID(uuid, ordem));
+    ordem.Descricao = QStringLiteral("Versão do técnico, revista");
+    ASSERT_TRUE(TOrdemServicoController::Salvar(ordem));
+    ASSERT_TRUE(Sincronizar(a, kTecnicoA)) << falhas.join('\n').toStdString();
+    EXPECT_TRUE(ultimoResumo.Limpo());
+    EXPECT_EQ(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_historico")).toInt(), 1);
+    ConferirEmDia(a, {kTecnicoA});
+}
+
 TEST_F(SincronizacaoFrotaTest, AnOrderReassignedToATechnicianWhoseDeviceRanArrivesWithItsItemsAndFiles)
 {
     Aparelho& b = NovoAparelho();
