@@ -66,6 +66,17 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !editor->Ocupado() && (Descricao() != antes || !Mensagem().isEmpty()); }));
     }
 
+    // With "Gravar" chosen: records one second of the test tone and closes the recorder.
+    void GravarUmSegundo()
+    {
+        TTomDeTeste tom;
+        Tocar(Control("sbtn_CarregarArquivo"));
+        ASSERT_TRUE(editor->Audio()->Overlay()->isVisible());
+        Tocar(Control("AudBtnGravacao1"));
+        ASSERT_TRUE(WaitUntil([&] { return Control<QLabel>("lbGravacao")->text() == QStringLiteral("00:00:01"); }));
+        Tocar(Control("AudBtnFechar1"));
+    }
+
     QString Descricao() const { return Control<QPlainTextEdit>("mm_Descricao")->toPlainText(); }
     QString Mensagem() const { return TextoDaMensagem(false); }
     void Salvar() { Tocar(Control("btnSalvar")); }
@@ -327,12 +338,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingMadeWithGravarIsSavedAsAudio)
     EXPECT_EQ(fonte->currentText(), QStringLiteral("Gravar"));
     EXPECT_EQ(fonte->count(), 2);
 
-    TTomDeTeste tom;
-    Tocar(Control("sbtn_CarregarArquivo"));
-    ASSERT_TRUE(editor->Audio()->Overlay()->isVisible());
-    Tocar(Control("AudBtnGravacao1"));
-    ASSERT_TRUE(WaitUntil([&] { return Control<QLabel>("lbGravacao")->text() == QStringLiteral("00:00:01"); }));
-    Tocar(Control("AudBtnFechar1"));
+    GravarUmSegundo();
     EXPECT_FALSE(editor->Audio()->Audio()->Capturing());
 
     const TWavInfo wav = LerWav(editor->TempAudioPath());
@@ -355,12 +361,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingAboveTheLimitIsRefusedWhenTheRecord
     limite.Set("TARVIK_ANEXO_LIMITE_MB", "0.01"); // about 10 KB: less than a second of sound
     editor = AbrirEditor(1);
     Escolher(Control<QComboBox>("cbbxTipoArquivo"), 1);
-    TTomDeTeste tom;
-    Tocar(Control("sbtn_CarregarArquivo"));
-    ASSERT_TRUE(editor->Audio()->Overlay()->isVisible());
-    Tocar(Control("AudBtnGravacao1"));
-    ASSERT_TRUE(WaitUntil([&] { return Control<QLabel>("lbGravacao")->text() == QStringLiteral("00:00:01"); }));
-    Tocar(Control("AudBtnFechar1"));
+    GravarUmSegundo();
 
     ASSERT_TRUE(WaitUntil([] { return !TextoDaMensagem(false).isEmpty(); }));
     const QString mensagem = TextoDaMensagem();
