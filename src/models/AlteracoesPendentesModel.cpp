@@ -30,6 +30,9 @@ SqlParams Parametros(int EmpresaID, const QString& FuncionarioUUID)
 
 int TAlteracoesPendentesModel::GetCount(int EmpresaID, const QString& FuncionarioUUID)
 {
+    // A screen may ask before the start-up made the data module, or after it is gone.
+    if (!dm)
+        return -1;
     try {
         return dm->conexao.scalar(kContagem, Parametros(EmpresaID, FuncionarioUUID)).toInt();
     } catch (const std::exception&) {
