@@ -21,7 +21,11 @@ const char kModelo[] = // UTF-8
     "; autoridade certificadora do servidor (arquivo PEM; caminho relativo a esta pasta)\n"
     ";ca=ca-servidor.pem\n"
     "; com ca preenchido, o padrão é true: só conexão TLS com certificado verificado\n"
-    ";exigir_tls=true\n";
+    ";exigir_tls=true\n"
+    "\n"
+    "[anexos]\n"
+    "; tamanho máximo, em MB, de um arquivo anexado a uma ordem (TARVIK_ANEXO_LIMITE_MB vale mais)\n"
+    ";limite_mb=50\n";
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "db/RemoteConfig.h"
 
 #include "db/AppPaths.h"
+#include "db/LimiteAnexo.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,8 @@ Arquivo LerArquivo()
     QStringList conhecidas;
     for (const Chave* c : kChaves)
         conhecidas << kSecao + QLatin1Char('/') + QString::fromLatin1(c->arquivo);
+    // The same file holds the attachments' limit, read where attachments are chosen.
+    conhecidas << QString::fromLatin1(LimiteAnexo::kChaveArquivo);
     for (const QString& chave : ini.allKeys()) {
         if (!conhecidas.contains(chave)) {
             a.erro =
@@ -58,6 +61,8 @@ Arquivo LerArquivo()
                     .arg(chave, a.caminho);
             return a;
         }
+        if (!chave.startsWith(kSecao + QLatin1Char('/')))
+            continue;
         // A value with commas reads as a list; the file's own text is what was meant.
         const QVariant v = ini.value(chave);
         a.valores.insert(chave.section(QLatin1Char('/'), 1), v.metaType().id() == QMetaType::QStringList

@@ -18,6 +18,8 @@
 #include <QInputMethod>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QRegularExpression>
 
 namespace {
 
@@ -27,6 +29,9 @@ constexpr int kArcSize = 50;
 constexpr int kArcAboveCentre = 35;
 constexpr int kStatusBelowCentre = 30;
 constexpr int kStatusSideMargin = 25;
+constexpr int kBarWidth = 200;
+constexpr int kBarHeight = 4;
+constexpr int kBarBelowStatus = 10;
 
 // The overlay being shown. Touched on the UI thread only.
 struct TOverlay {
@@ -34,6 +39,7 @@ struct TOverlay {
     QPointer<TTvkLayer> container;
     QPointer<TTvkArc> arc;
     QPointer<QLabel> status;
+    QPointer<QProgressBar> progress;
     QPointer<TFloatAnimation> backdropFade;
     QPointer<TFloatAnimation> containerFade;
     // The control that had the keyboard before the overlay took it, to get it back afterwards.
@@ -60,6 +66,27 @@ void PlaceContent()
     const int height = qMax(o.status->heightForWidth(width), o.status->fontMetrics().height());
     const int top = centre.y() + kStatusBelowCentre - o.status->fontMetrics().height() / 2;
     o.status->setGeometry(kStatusSideMargin, top, width, height);
+    if (o.progress) {
+        const int barWidth = qMin(kBarWidth, width);
+        o.progress->setGeometry(centre.x() - barWidth / 2, top + height + kBarBelowStatus, barWidth, kBarHeight);
+    }
+}
+
+// A step that counts ("Enviando OS 3 de 40") fills the bar to 3/40; any other text hides it.
+void ShowProgress(const QString& texto)
+{
+    static const QRegularExpression contagem(QStringLiteral("\\b(\\d+) de (\\d+)\\b"));
+    QProgressBar* bar = Overlay().progress;
+    const QRegularExpressionMatch m = contagem.match(texto);
+    bool ok = false;
+    const int total = m.hasMatch() ? m.captured(2).toInt(&ok) : 0;
+    if (!ok || total <= 0) {
+        bar->hide();
+        return;
+    }
+    bar->setRange(0, total);
+    bar->setValue(qMin(m.captured(1).toInt(), total));
+    bar->show();
 }
 
 } // namespace
@@ -122,6 +149,19 @@ void TLoading::Build()
     o.status->setWordWrap(true);
     o.status->setFocusPolicy(Qt::ClickFocus);
 
+    o.progress = new QProgressBar(o.container);
+    o.progress->setObjectName(QStringLiteral("LoadingProgresso"));
+    o.progress->setTextVisible(false);
+    o.progress->setFocusPolicy(Qt::NoFocus);
+    const QColor trilho = QColor::fromRgba(cores->CorText());
+    o.progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 2px; background: rgba(%1, %2, "
+                                             "%3, 70); } QProgressBar::chunk { border-radius: 2px; background: %4; }")
+                                  .arg(trilho.red())
+                                  .arg(trilho.green())
+                                  .arg(trilho.blue())
+                                  .arg(QColor::fromRgba(cores->CorArc()).name(QColor::HexArgb)));
+    o.progress->hide();
+
     QObject::connect(o.container, &TTvkLayer::resized, o.container, &PlaceContent);
     o.fadedIn = false;
     PlaceContent();
@@ -168,6 +208,7 @@ void TLoading::MsgSync(const QString& MsgTexto)
         TOverlay& o = Overlay();
         o.status->setUpdatesEnabled(false);
         o.status->setText(MsgTexto);
+        ShowProgress(MsgTexto);
         PlaceContent();
         o.status->setUpdatesEnabled(true);
         o.status->setFocus();

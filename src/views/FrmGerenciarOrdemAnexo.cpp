@@ -3,6 +3,7 @@
 #include "common/FormatoTexto.h"
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "db/Exception.h"
+#include "db/LimiteAnexo.h"
 #include "documentos/FotoAnexo.h"
 #include "ui/AppStyle.h"
 #include "ui/AudioVisualControl.h"
@@ -43,6 +44,16 @@ const QString kFiltroAudio = QStringLiteral("Áudio|*.mp3;*.wav");
 const QString kFiltroPdf = QStringLiteral("PDF|*.pdf");
 const QString kGravar = QStringLiteral("Gravar");
 const QString kCarregando = QStringLiteral("Carregando...");
+
+// Why a file of this size cannot be attached, or nothing when it fits the company's limit. Told
+// when the file is chosen: the server would refuse it only at the next synchronisation.
+QString AcimaDoLimite(qint64 tamanho, const QString& oQue, const QString& conselho)
+{
+    if (tamanho <= LimiteAnexo::Bytes())
+        return {};
+    return QStringLiteral("%1 tem %2, acima do limite de %3 para anexos. %4")
+        .arg(oQue, FormatarTamanhoArquivo(tamanho), LimiteAnexo::Texto(), conselho);
+}
 
 } // namespace
 
@@ -152,6 +163,13 @@ void TFrmGerenciarOrdemAnexo::CarregarDoDialogo(const QString& filtro, const QSt
     AbrirArquivo(this, filtro, [self, tipo](const QString& fileName) {
         if (!self)
             return;
+        const QString recusa = fileName.isEmpty() ? QString()
+                                                  : AcimaDoLimite(QFileInfo(fileName).size(), QStringLiteral("O arquivo"),
+                                                                  QStringLiteral("Escolha um arquivo menor."));
+        if (!recusa.isEmpty()) {
+            ShowMessage(recusa);
+            return;
+        }
         const QByteArray atual = self->FFileStrm;
         const QString audio = self->FTempAudioPath;
         self->Trabalhar(
@@ -301,6 +319,12 @@ void TFrmGerenciarOrdemAnexo::AudioFechado(const QString& NomeArquivo)
     FTempAudioPath = NomeArquivo;
     if (!QFileInfo::exists(FTempAudioPath))
         return;
+    const QString recusa = AcimaDoLimite(QFileInfo(FTempAudioPath).size(), QStringLiteral("A gravação"),
+                                         QStringLiteral("Grave um áudio mais curto."));
+    if (!recusa.isEmpty()) {
+        ShowMessage(recusa);
+        return;
+    }
     // A recording just made becomes the attachment to save.
     QByteArray bytes;
     QString erro;

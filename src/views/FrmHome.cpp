@@ -12,6 +12,7 @@
 #include "views/FrmSincronizacao.h"
 #include "views/HomeMenuEntry.h"
 #include "views/OpenScreen.h"
+#include "views/RotuloPendentes.h"
 #include "views/ShellResources.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,8 @@ TFrmMain::TFrmMain(QWidget* parent) : TTvkForm(parent)
     coluna->addSpacing(10);
     coluna->addStretch(1);
     coluna->addWidget(lytMensagem, 0, Qt::AlignHCenter);
+    FlblAlteracoesPendentes = new TRotuloPendentes(lyt_Tela);
+    coluna->addWidget(FlblAlteracoesPendentes, 0, Qt::AlignHCenter);
     coluna->addStretch(1);
 
     BuildMenu();
@@ -195,11 +198,25 @@ void TFrmMain::showEvent(QShowEvent* event)
 void TFrmMain::FormShow()
 {
     FLabel_NomeVendedor->setText(QStringLiteral("Olá ") + Funcionario_Nome());
+    FlblAlteracoesPendentes->Atualizar(Empresa_id(), Funcionario_uuid());
+}
+
+void TFrmMain::TelaFechada()
+{
+    FlblAlteracoesPendentes->Atualizar(Empresa_id(), Funcionario_uuid());
+}
+
+TCloseProc TFrmMain::AoFecharEntrada()
+{
+    return [home = QPointer<TFrmMain>(this)](int) {
+        if (home)
+            home->TelaFechada();
+    };
 }
 
 void TFrmMain::sbtn_OrdensServicoClick()
 {
-    AbrirTela(FrmListarOrdens, *this, TPapelTela::Principal);
+    AbrirTela(FrmListarOrdens, *this, TPapelTela::Principal, AoFecharEntrada());
 }
 
 void TFrmMain::sbtn_ProdutosServicosClick()
@@ -214,7 +231,7 @@ void TFrmMain::SpeedButton_ClientesClick()
 
 void TFrmMain::speSincronizarClick()
 {
-    AbrirTela(frmSinc, *this);
+    AbrirTela(frmSinc, *this, TPapelTela::Comum, AoFecharEntrada());
 }
 
 void TFrmMain::speLogoffClick()

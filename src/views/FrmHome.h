@@ -12,6 +12,7 @@ class TTvkDrawer;
 class TTvkImage;
 class TTvkRectangle;
 class THomeMenuEntry;
+class TRotuloPendentes;
 
 // The home screen after the login: title, logo and motto, and a drawer menu with the employee's greeting
 // and the entries to the order list, the catalogue, the clients, the synchronisation, and the exit.
@@ -23,6 +24,7 @@ public:
 
     QLabel* Label_NomeVendedor() const { return FLabel_NomeVendedor; }
     TTvkDrawer* mtvMenuHome() const { return FmtvMenuHome; }
+    TRotuloPendentes* lblAlteracoesPendentes() const { return FlblAlteracoesPendentes; }
 
 protected:
     // Escape never ends the program: there is nothing beneath this screen to go back to.
@@ -34,6 +36,9 @@ private:
     void BuildMenu();
     void FormCreate();
     void FormShow();
+    // The entry's screen closed: what it saved or synchronised changes the pending count.
+    void TelaFechada();
+    TCloseProc AoFecharEntrada();
 
     void sbtn_OrdensServicoClick();
     void sbtn_ProdutosServicosClick();
@@ -44,6 +49,7 @@ private:
     QAbstractButton* SpeedButton_MenuPrincipal = nullptr;
     TTvkDrawer* FmtvMenuHome = nullptr;
     QLabel* FLabel_NomeVendedor = nullptr;
+    TRotuloPendentes* FlblAlteracoesPendentes = nullptr;
 };
 
 extern QPointer<TFrmMain> FrmMain;

@@ -17,6 +17,7 @@
 #include "views/FrmGerenciarOrdem.h"
 #include "views/IncrementalList.h"
 #include "views/Rotulos.h"
+#include "views/RotuloPendentes.h"
 #include "views/StatusOrdem.h"
 
 #include <QAbstractButton>
@@ -136,6 +137,8 @@ TFrmListarOrdens::TFrmListarOrdens(QWidget* parent) : TTvkForm(parent)
     lytTela->setSpacing(0);
     lytTela->addWidget(lyt_toolbar);
     lytTela->addWidget(lyt_FiltroFundo);
+    lblAlteracoesPendentes = new TRotuloPendentes(this);
+    lytTela->addWidget(lblAlteracoesPendentes, 0, Qt::AlignHCenter);
     lytTela->addWidget(Layout1, 1);
 
     connect(sbtn_voltar, &QAbstractButton::clicked, this, &TFrmListarOrdens::sbtn_voltarClick);
@@ -176,6 +179,7 @@ void TFrmListarOrdens::showEvent(QShowEvent* event)
 void TFrmListarOrdens::FormShow()
 {
     CarregarOrdens(false);
+    lblAlteracoesPendentes->Atualizar(Empresa_id(), Funcionario_uuid());
 }
 
 void TFrmListarOrdens::CarregarOrdens(bool Append)
@@ -245,6 +249,9 @@ void TFrmListarOrdens::AbrirEditor(int Acao, int Ordem_id, const QString& Ordem_
             SetMainForm(lista);
         if (ModalResult == mrOk && lista)
             lista->CarregarOrdens(false);
+        // Items, attachments and signatures are saved inside the editor whatever it closes with.
+        if (lista)
+            lista->lblAlteracoesPendentes->Atualizar(lista->Empresa_id(), lista->Funcionario_uuid());
         FrmGerenciarOrdem = nullptr;
     });
 }

@@ -13,6 +13,7 @@ class QLineEdit;
 class TCardScrollBox;
 class TIncrementalList;
 class TMemTable;
+class TRotuloPendentes;
 
 // The technician's service orders, newest first, five cards at a time: filters by description,
 // status and creation dates; each card opens the order editor to edit the order or to see its
@@ -43,6 +44,7 @@ public:
     QDateEdit* dte_Ini;
     QDateEdit* dte_Fim;
     TCardScrollBox* ScrollBoxOrdens;
+    TRotuloPendentes* lblAlteracoesPendentes;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -177,4 +178,56 @@ TEST_F(LoadingTest, Screenshot)
     const QLabel* status = TLoading::Status();
     EXPECT_LE(status->heightForWidth(status->width()), status->height());
     EXPECT_LE(status->geometry().bottom(), form->height());
+}
+
+// A status that counts ("<n> de <m>") fills the thin bar under the text to n/m; any other text hides it.
+TEST_F(LoadingTest, ACountingStatusFillsTheProgressBarUnderTheText)
+{
+    TSampleForm* form = ShowSampleForm();
+    TLoading::GetInstance()->setCorBackground(0xFF07417A);
+    struct Caso {
+        const char* texto;
+        int valor; // -1: the bar is hidden
+        int maximo;
+    };
+    const Caso casos[] = {
+        {"Sincronizando clientes...", -1, 0},
+        {"Enviando OS 3 de 40", 3, 40},
+        {"Sincronizando cliente 9 de 40", 9, 40},
+        {"Enviando ordem atualizada 2 de 5", 2, 5},
+        {"Aguarde...", -1, 0},
+        {"Sincronizando OS 1 de 3", 1, 3},
+        {"Enviando OS 3 de 0", -1, 0},
+        {"Enviando OS 7 de 5", 5, 5},
+        {"Enviando item: Cabo de 2 de cobre", -1, 0},
+        {"Conta de luz", -1, 0},
+        {"Enviando OS 1 de 99999999999999999999", -1, 0},
+        {"Enviando OS 40 de 40", 40, 40},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        OnWorker([&c] { TLoading::MsgSync(QString::fromUtf8(c.texto)); });
+        auto* barra = form->findChild<QProgressBar*>(QStringLiteral("LoadingProgresso"));
+        ASSERT_NE(barra, nullptr);
+        EXPECT_EQ(barra->parentWidget(), TLoading::Status()->parentWidget()) << "part of the overlay";
+        EXPECT_EQ(barra->isVisible(), c.valor >= 0);
+        if (c.valor < 0)
+            continue;
+        EXPECT_EQ(barra->maximum(), c.maximo);
+        EXPECT_EQ(barra->value(), c.valor);
+        const QRect texto = TLoading::Status()->geometry();
+        EXPECT_GT(barra->geometry().top(), texto.bottom()) << "under the text";
+        EXPECT_LE(barra->height(), 6) << "a thin bar";
+        EXPECT_EQ(barra->geometry().center().x(), texto.center().x()) << "centred under the text";
+        EXPECT_LE(barra->mapTo(form, QPoint(0, barra->height())).y(), form->height());
+    }
+    TLoading::MsgSync(QStringLiteral("Enviando OS 3 de 4"));
+    SaveScreenshot(form, QStringLiteral("carregando-progresso"));
+
+    // A fresh overlay starts without a bar until a counting text comes.
+    TLoading::Hide();
+    TLoading::MsgSync(QStringLiteral("Carregando..."));
+    auto* nova = TLoading::Status()->parentWidget()->findChild<QProgressBar*>(QStringLiteral("LoadingProgresso"));
+    ASSERT_NE(nova, nullptr);
+    EXPECT_FALSE(nova->isVisible());
 }

@@ -1,4 +1,5 @@
 #include "AnexosTestSupport.h"
+#include "support/ScopedEnv.h"
 #include "ui/AudioTestSupport.h"
 
 #include "ui/AudioControl.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +25,20 @@
 #include <QWindow>
 
 namespace {
+
+// The window's picture with the open message box drawn where it stands, saved as a screenshot.
+void SalvarComMensagem(QWidget* janela, const QString& nome)
+{
+    QPixmap tela = janela->grab();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            QPainter pintor(&tela);
+            pintor.drawPixmap(box->mapToGlobal(QPoint(0, 0)) - janela->mapToGlobal(QPoint(0, 0)), box->grab());
+        }
+    }
+    const QString caminho = SaveScreenshot(janela, nome);
+    tela.save(caminho, "PNG");
+}
 
 class FrmGerenciarOrdemAnexoTest : public AnexosTest {
 protected:
@@ -47,6 +64,17 @@ protected:
         Tocar(Control("sbtn_CarregarArquivo"));
         // Done when the description took the file's line or a message answered.
         ASSERT_TRUE(WaitUntil([&] { return !editor->Ocupado() && (Descricao() != antes || !Mensagem().isEmpty()); }));
+    }
+
+    // With "Gravar" chosen: records one second of the test tone and closes the recorder.
+    void GravarUmSegundo()
+    {
+        TTomDeTeste tom;
+        Tocar(Control("sbtn_CarregarArquivo"));
+        ASSERT_TRUE(editor->Audio()->Overlay()->isVisible());
+        Tocar(Control("AudBtnGravacao1"));
+        ASSERT_TRUE(WaitUntil([&] { return Control<QLabel>("lbGravacao")->text() == QStringLiteral("00:00:01"); }));
+        Tocar(Control("AudBtnFechar1"));
     }
 
     QString Descricao() const { return Control<QPlainTextEdit>("mm_Descricao")->toPlainText(); }
@@ -226,6 +254,49 @@ TEST_F(FrmGerenciarOrdemAnexoTest, FilesThatAreNotTheirKindAreRefused)
     EXPECT_EQ(ContarAnexos(), 0);
 }
 
+// Above the company's limit a file is refused as soon as it is chosen, whatever its kind, and a
+// recording as soon as it is closed: nothing reaches the buffer, the description or the order.
+TEST_F(FrmGerenciarOrdemAnexoTest, AFileAboveTheLimitIsRefusedWhenChosen)
+{
+    ScopedEnv limite;
+    limite.Set("TARVIK_ANEXO_LIMITE_MB", "1");
+    const qint64 umMb = 1024 * 1024;
+    struct Caso {
+        int tipo;
+        const char* filtro;
+        const char* nome;
+        QByteArray bytes;
+        const char* mensagem;
+    };
+    const QByteArray fotoGrande = ImagemPng(240) + QByteArray(2 * umMb, '\0');
+    const QList<Caso> casos{
+        {0, "Imagens|*.jpg;*.png;*.jpeg", "foto_enorme.png", fotoGrande,
+         "O arquivo tem 2,0 MB, acima do limite de 1 MB para anexos. Escolha um arquivo menor."},
+        {2, "PDF|*.pdf", "manual.pdf", DocumentoPdf() + QByteArray(umMb + umMb / 2, ' '),
+         "O arquivo tem 1,5 MB, acima do limite de 1 MB para anexos. Escolha um arquivo menor."},
+        {1, "Áudio|*.mp3;*.wav", "reuniao.wav", WavSilencioso(3 * umMb),
+         "O arquivo tem 3,0 MB, acima do limite de 1 MB para anexos. Escolha um arquivo menor."},
+    };
+    editor = AbrirEditor(1);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Carregar(caso.tipo, CriarArquivo(QLatin1String(caso.nome), caso.bytes), QString::fromUtf8(caso.filtro));
+        if (caso.tipo == 2)
+            SalvarComMensagem(editor->window(), QStringLiteral("anexo_acima_do_limite"));
+        EXPECT_EQ(TextoDaMensagem(), QString::fromUtf8(caso.mensagem));
+        EXPECT_TRUE(editor->Arquivo().isEmpty());
+        EXPECT_TRUE(Descricao().isEmpty());
+    }
+
+    // A file just under the limit is taken as before.
+    const QByteArray cabe = ImagemPng(240) + QByteArray(umMb - 100 * 1024, '\0');
+    Carregar(0, CriarArquivo(QStringLiteral("cabe.png"), cabe), QStringLiteral("Imagens|*.jpg;*.png;*.jpeg"));
+    EXPECT_TRUE(Mensagem().isEmpty()) << Mensagem().toStdString();
+    EXPECT_FALSE(editor->Arquivo().isEmpty());
+    EXPECT_EQ(Descricao(), QStringLiteral("cabe.png"));
+    EXPECT_EQ(ContarAnexos(), 0);
+}
+
 TEST_F(FrmGerenciarOrdemAnexoTest, CancellingTheDialogAddsAnEmptyLineAndKeepsTheBuffer)
 {
     const QByteArray png = ImagemPng();
@@ -267,12 +338,7 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingMadeWithGravarIsSavedAsAudio)
     EXPECT_EQ(fonte->currentText(), QStringLiteral("Gravar"));
     EXPECT_EQ(fonte->count(), 2);
 
-    TTomDeTeste tom;
-    Tocar(Control("sbtn_CarregarArquivo"));
-    ASSERT_TRUE(editor->Audio()->Overlay()->isVisible());
-    Tocar(Control("AudBtnGravacao1"));
-    ASSERT_TRUE(WaitUntil([&] { return Control<QLabel>("lbGravacao")->text() == QStringLiteral("00:00:01"); }));
-    Tocar(Control("AudBtnFechar1"));
+    GravarUmSegundo();
     EXPECT_FALSE(editor->Audio()->Audio()->Capturing());
 
     const TWavInfo wav = LerWav(editor->TempAudioPath());
@@ -286,6 +352,27 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingMadeWithGravarIsSavedAsAudio)
     EXPECT_EQ(dm->conexao.scalar(QStringLiteral("SELECT tipo FROM ordem_servico_anexos")).toString(),
               QStringLiteral("audio"));
     EXPECT_FALSE(QFile::exists(temporario)) << "a successful save removes the working file";
+}
+
+TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingAboveTheLimitIsRefusedWhenTheRecorderCloses)
+{
+    ASSERT_TRUE(ExigirMicrofone());
+    ScopedEnv limite;
+    limite.Set("TARVIK_ANEXO_LIMITE_MB", "0.01"); // about 10 KB: less than a second of sound
+    editor = AbrirEditor(1);
+    Escolher(Control<QComboBox>("cbbxTipoArquivo"), 1);
+    GravarUmSegundo();
+
+    ASSERT_TRUE(WaitUntil([] { return !TextoDaMensagem(false).isEmpty(); }));
+    const QString mensagem = TextoDaMensagem();
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("A gravação tem "))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.endsWith(QStringLiteral(", acima do limite de 0,01 MB para anexos. Grave um áudio mais curto.")))
+        << mensagem.toStdString();
+    EXPECT_TRUE(editor->Arquivo().isEmpty()) << "nothing to save";
+    Salvar();
+    EXPECT_TRUE(WaitUntil([] { return !TextoDaMensagem(false).isEmpty(); }));
+    EXPECT_EQ(TextoDaMensagem(), QStringLiteral("Escolha ou grave o arquivo do anexo antes de salvar."));
+    EXPECT_EQ(ContarAnexos(), 0);
 }
 
 TEST_F(FrmGerenciarOrdemAnexoTest, LookingAtEachKindOfAttachment)
@@ -347,6 +434,9 @@ TEST_F(FrmGerenciarOrdemAnexoTest, AHugeFileIsStoredWholeWhileTheScreenStaysResp
 {
     ASSERT_TRUE(ExigirMicrofone());
     constexpr qint64 kTamanho = 300LL * 1024 * 1024;
+    // A company whose server takes files this large raises the attachments' limit.
+    ScopedEnv limite;
+    limite.Set("TARVIK_ANEXO_LIMITE_MB", "400");
     const QString arquivo = CriarArquivo(QStringLiteral("gravacao_longa.wav"), WavSilencioso(kTamanho));
     editor = AbrirEditor(1);
 

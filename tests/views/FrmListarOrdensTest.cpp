@@ -16,6 +16,7 @@
 #include "views/FrmGerenciarOrdem.h"
 #include "views/FrmListarOrdens.h"
 #include "views/IncrementalList.h"
+#include "views/RotuloPendentes.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -398,6 +399,55 @@ TEST_F(FrmListarOrdensTest, StartingAndCancellingInTheDetailsChangeTheStoredOrde
     EXPECT_EQ(Card(lista, 0)->lblStatus->text(), "❌ Cancelada");
     EXPECT_FALSE(Card(lista, 0)->btnEditar->isEnabled());
     EXPECT_TRUE(Card(lista, 0)->btnDetalhes->isEnabled());
+}
+
+// The pending count under the filters follows what the editor saved, whatever it closed with, while
+// the cards keep their own sync texts.
+TEST_F(FrmListarOrdensTest, ThePendingChangesCountFollowsTheEditorsSaves)
+{
+    EXPECT_EQ(TRotuloPendentes::Texto(0), QString());
+    EXPECT_EQ(TRotuloPendentes::Texto(-1), QString()) << "a failed count shows nothing";
+    EXPECT_EQ(TRotuloPendentes::Texto(1), QStringLiteral("1 alteração não enviada"));
+    EXPECT_EQ(TRotuloPendentes::Texto(12), QStringLiteral("12 alterações não enviadas"));
+
+    GravarCliente({27, QStringLiteral("Mercado Bom Preço"), QStringLiteral("Bom Preço"), {}});
+    dm->conexao.exec(QStringLiteral("UPDATE clientes SET Indic_Sync = 1")); // as downloaded
+    InserirOrdem({.descricao = QStringLiteral("BOMBA D'AGUA"), .indicSync = 1, .id = 310});
+    InserirOrdem({.descricao = QStringLiteral("OUTRO TECNICO"), .tecnico = QStringLiteral("{TEC-OUTRO}")});
+    TFrmListarOrdens* lista = AbrirLista();
+    TRotuloPendentes* rotulo = lista->lblAlteracoesPendentes;
+    const auto mostrado = [rotulo] {
+        EXPECT_TRUE(WaitUntil([rotulo] { return !rotulo->Contando(); }));
+        return rotulo->isVisible() ? rotulo->text() : QString();
+    };
+    EXPECT_EQ(mostrado(), QString()) << "everything of this technician is on the server";
+
+    // Started in the details: the editor closes by itself and the order waits to be sent again.
+    Clicar(Card(lista, 0), "btnDetalhes");
+    ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem && FrmGerenciarOrdem->isVisible(); }));
+    Clicar(FrmGerenciarOrdem, "sbtn_AcaoOrdemStatus");
+    ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem.isNull(); }));
+    ASSERT_TRUE(WaitUntil([&] { return cargas == 2 && !lista->Lista()->CarregandoItens(); }));
+    EXPECT_EQ(mostrado(), QStringLiteral("1 alteração não enviada"));
+
+    Clicar(lista, "SpeedButton_NovaOS");
+    ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem && FrmGerenciarOrdem->isVisible(); }));
+    FrmGerenciarOrdem->ClientePesquisado(mrOk, 27, QStringLiteral("Mercado Bom Preço"), QStringLiteral("{CLI-27}"));
+    Digitar(FrmGerenciarOrdem->mm_descricao, QStringLiteral("Geladeira expositora sem gelar"));
+    Clicar(FrmGerenciarOrdem, "sbtn_Salvar");
+    ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem.isNull(); }));
+    ASSERT_TRUE(WaitUntil([&] { return cargas == 3 && !lista->Lista()->CarregandoItens(); }));
+    EXPECT_EQ(mostrado(), QStringLiteral("2 alterações não enviadas"));
+    EXPECT_EQ(Card(lista, 0)->lblSyncStatus->text(), "🟡 Pendente");
+    EXPECT_EQ(Card(lista, 1)->lblSyncStatus->text(), "🔴 Alterado");
+
+    // Between the filters and the cards, clear of both.
+    const QWidget* filtros = lista->findChild<QWidget*>(QStringLiteral("lyt_FiltroFundo"));
+    const QWidget* cartoes = lista->findChild<QWidget*>(QStringLiteral("Layout1"));
+    EXPECT_GE(rotulo->geometry().top(), filtros->geometry().bottom());
+    EXPECT_LE(rotulo->geometry().bottom(), cartoes->geometry().top());
+    EXPECT_NEAR(rotulo->geometry().center().x(), lista->width() / 2, 1);
+    SaveScreenshot(lista, QStringLiteral("FrmListarOrdens-alteracoes-pendentes"));
 }
 
 TEST_F(FrmListarOrdensTest, ScreenshotWithRealLookingOrders)

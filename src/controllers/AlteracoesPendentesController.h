@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Entry point of the screens that show how many changes wait to be sent.
+class TAlteracoesPendentesController {
+public:
+    static int GetCount(int EmpresaID, const QString& FuncionarioUUID);
+};
