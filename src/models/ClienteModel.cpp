@@ -135,10 +135,12 @@ bool TClienteModel::SincronizarClientes(int EmpresaID, const QDateTime& UltimaDa
     for (int i = 0; i < n; ++i) {
         Notificar(Notifica, QStringLiteral("Sincronizando cliente %1 de %2").arg(i + 1).arg(n), mtInformation);
         try {
+            const QString uuid = remoto.asString(i, QStringLiteral("cliente_uuid"));
+            const bool novidade = !TIsolamentoSinc::VersaoNoDispositivo(
+                QStringLiteral("clientes"), QStringLiteral("cliente_uuid"), uuid, remoto.value(i, QStringLiteral("updated_on")));
             isolamento.Gravar(
-                remoto.asString(i, QStringLiteral("cliente_uuid")),
-                [&] { return RotuloCliente(remoto.asString(i, QStringLiteral("Razao"))); },
-                [&] { dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(remoto, i)); });
+                uuid, [&] { return RotuloCliente(remoto.asString(i, QStringLiteral("Razao"))); },
+                [&] { dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(remoto, i)); }, novidade);
         } catch (const std::exception& e) {
             Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
             return false;

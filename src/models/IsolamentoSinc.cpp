@@ -1,6 +1,7 @@
 #include "models/IsolamentoSinc.h"
 
 #include "db/RegistroRecusado.h"
+#include "db/Tdm.h"
 #include "models/PendenciasSincModel.h"
 
 TIsolamentoSinc::TIsolamentoSinc(QString Tabela, QString Direcao, TTipoRegistroSinc Tipo, TNotificaCallback Notifica)
@@ -16,7 +17,7 @@ QStringList TIsolamentoSinc::Pendentes() const
 }
 
 bool TIsolamentoSinc::Gravar(const QString& Uuid, const std::function<QString()>& Descricao,
-                             const std::function<void()>& Escrita)
+                             const std::function<void()>& Escrita, bool Novidade)
 {
     FVistos.insert(Uuid);
     try {
@@ -26,6 +27,8 @@ bool TIsolamentoSinc::Gravar(const QString& Uuid, const std::function<QString()>
         return false;
     }
     EmDia(Uuid);
+    if (!Novidade)
+        return true;
     if (FDirecao == TPendenciasSincModel::Envio)
         TResumoSincronizacao::Enviado(FTipo, Uuid);
     else
@@ -52,4 +55,14 @@ void TIsolamentoSinc::Concluir()
     for (const QString& uuid : std::as_const(FEsperando))
         if (!FVistos.contains(uuid))
             TPendenciasSincModel::Resolver(FTabela, uuid, FDirecao);
+}
+
+bool TIsolamentoSinc::VersaoNoDispositivo(const QString& Tabela, const QString& ColunaUuid, const QString& Uuid,
+                                          const QVariant& UpdatedOn)
+{
+    return dm->conexao
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :uuid AND updated_on = :updated_on")
+                           .arg(Tabela, ColunaUuid),
+                       {{QStringLiteral("uuid"), Uuid}, {QStringLiteral("updated_on"), UpdatedOn}})
+               .toInt() > 0;
 }

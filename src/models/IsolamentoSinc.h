@@ -24,7 +24,14 @@ public:
     // Runs the record's writes. True when they went through (the record leaves the waiting list);
     // false when one database refused the record, which now waits with its reason. Descricao names
     // the record for the technician and is asked for only then.
-    bool Gravar(const QString& Uuid, const std::function<QString()>& Descricao, const std::function<void()>& Escrita);
+    // Novidade: whether the summary counts the record (a download of a version the device already
+    // holds, fetched again within the mark's margin, is written but not counted).
+    bool Gravar(const QString& Uuid, const std::function<QString()>& Descricao, const std::function<void()>& Escrita,
+                bool Novidade = true);
+    // Whether the device holds the row of that table whose key column is Uuid in the version the
+    // server stamped UpdatedOn. Tabela and ColunaUuid are the schema's own names.
+    static bool VersaoNoDispositivo(const QString& Tabela, const QString& ColunaUuid, const QString& Uuid,
+                                    const QVariant& UpdatedOn);
     // The record needs no write: the other side already holds it as it is.
     void EmDia(const QString& Uuid);
     // Sets a record aside without trying it, for a reason found beforehand.

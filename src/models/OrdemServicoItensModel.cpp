@@ -259,10 +259,13 @@ bool TItemServicoModel::SincronizarItensAtualizados(int EmpresaID, const QString
             SqlParams params;
             for (const char* coluna : kColunasSincronizadas)
                 params.set(QString::fromLatin1(coluna), alterados.value(i, QString::fromLatin1(coluna)));
+            const QString itemUuid = alterados.asString(i, QStringLiteral("item_uuid"));
+            const bool novidade =
+                !TIsolamentoSinc::VersaoNoDispositivo(QStringLiteral("ordem_servico_itens"), QStringLiteral("item_uuid"),
+                                                      itemUuid, alterados.value(i, QStringLiteral("updated_on")));
             isolamento.Gravar(
-                alterados.asString(i, QStringLiteral("item_uuid")),
-                [&] { return RotuloItem(alterados.asString(i, QStringLiteral("descricao")), ordemUuid); },
-                [&] { dm->conexao.exec(kGravarRecebido, params); });
+                itemUuid, [&] { return RotuloItem(alterados.asString(i, QStringLiteral("descricao")), ordemUuid); },
+                [&] { dm->conexao.exec(kGravarRecebido, params); }, novidade);
         } catch (const std::exception& e) {
             Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);
             return false;

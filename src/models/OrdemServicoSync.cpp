@@ -259,8 +259,11 @@ bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcion
         try {
             // A change of the device's own that the server refused is not overwritten: it waits to
             // be sent, and the server's version goes to the history then.
+            const QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
+            const bool novidade = !TIsolamentoSinc::VersaoNoDispositivo(
+                QStringLiteral("ordem_servico"), QStringLiteral("ordem_uuid"), uuid, t.value(r, QStringLiteral("updated_on")));
             isolamento.Gravar(
-                t.asString(r, QStringLiteral("ordem_uuid")),
+                uuid,
                 [&] { return RotuloOrdem(t.asInteger(r, QStringLiteral("id")), t.asString(r, QStringLiteral("descricao"))); },
                 [&] {
                     dm->conexao.exec(
@@ -278,7 +281,8 @@ bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcion
                             ":created_by, Indic_Sync = 1, updated_on_servidor = :updated_on "
                             "WHERE IFNULL(ordem_servico.Indic_Sync, 1) <> 0"),
                         params);
-                });
+                },
+                novidade);
         } catch (const std::exception& e) {
             Notificar(Notifica,
                       QStringLiteral("Erro ao sincronizar OS ID ") + t.asString(r, QStringLiteral("id")) +

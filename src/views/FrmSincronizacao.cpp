@@ -41,8 +41,9 @@ constexpr int kAlturaTelaAlta = 756;
 constexpr int kMargemCentroTelaAlta = 140;
 constexpr int kPausaTexto = 30;
 constexpr int kMargemResumo = 16;
-// The final message names this many waiting records; the summary on the screen lists them all.
-constexpr int kPendenciasNaMensagem = 5;
+// The final message names the first waiting record (the message card holds a few lines); the
+// summary on the screen lists them all.
+constexpr int kPendenciasNaMensagem = 1;
 
 QString MensagemComPendencias(const TResumoSincronizacao& Resumo)
 {

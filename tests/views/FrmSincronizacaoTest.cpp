@@ -195,6 +195,10 @@ TEST_F(SincronizacaoTelaTest, TheSummaryCountsWhatWentEachWayAndListsWhatWaits)
     servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_itens SET tipo = 'servico' WHERE item_uuid = '{IT-BRINDE}'"));
     const ExecucaoVista segunda = Sincronizar(tela, {});
     EXPECT_EQ(segunda.dialogos, QList<DialogoVisto>{kSucesso});
+    // Only the mended item is new to the device; the rest, fetched again within the mark's margin, is not counted.
+    EXPECT_EQ(numero("lbl_Recebidos_Itens"), QStringLiteral("1"));
+    EXPECT_EQ(numero("lbl_Recebidos_Ordens"), QStringLiteral("0"));
+    EXPECT_EQ(numero("lbl_Enviados_Itens"), QStringLiteral("0"));
     const QList<QLabel*> depois = resumo->findChildren<QLabel*>(QStringLiteral("lbl_Pendencia"));
     ASSERT_EQ(depois.size(), 1);
     EXPECT_EQ(depois.at(0)->text(), QStringLiteral("Nenhuma: tudo foi sincronizado."));

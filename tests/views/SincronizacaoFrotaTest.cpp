@@ -242,9 +242,15 @@ TEST_P(ExecucaoMortaTest, AFullRunAfterARunKilledInTheOrdersGroupMissesNoServerC
     Aparelho& a = NovoAparelho();
     ASSERT_TRUE(Sincronizar(a, kTecnicoA)) << falhas.join('\n').toStdString();
 
-    // The back office changes one order, and an item and a photo of the other.
-    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico SET descricao = 'Troca de capacitor e limpeza' "
+    // The back office changes one order, and an item and a photo of the other; the technician
+    // changes the first order too.
+    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico SET descricao = 'Troca de capacitor e limpeza', "
+                                          "updated_on = CURRENT_TIMESTAMP + INTERVAL 5 SECOND "
                                           "WHERE ordem_uuid = '{OS-1}'"));
+    TOrdemServico ordem;
+    ASSERT_TRUE(TOrdemServicoController::GetOrdemFromUUID(QStringLiteral("{OS-1}"), ordem));
+    ordem.Descricao = QStringLiteral("Capacitor trocado no local");
+    ASSERT_TRUE(TOrdemServicoController::Salvar(ordem));
     servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_itens SET descricao = 'Capacitor 45uF', "
                                           "valor_unitario = 95 WHERE ordem_uuid = '{OS-2}'"));
     servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_anexos SET descricao = 'Placa nova', "
@@ -266,6 +272,12 @@ TEST_P(ExecucaoMortaTest, AFullRunAfterARunKilledInTheOrdersGroupMissesNoServerC
     EXPECT_EQ(
         NoAparelho(QStringLiteral("SELECT descricao FROM ordem_servico_itens WHERE ordem_uuid = '{OS-2}'")).toString(),
         QStringLiteral("Capacitor 45uF"));
+    // The killed run had already sent the technician's order: the back office's version is in the
+    // history once, and the device's stands on both sides.
+    EXPECT_EQ(NoServidor(QStringLiteral("SELECT GROUP_CONCAT(descricao) FROM ordem_servico_historico")).toString(),
+              QStringLiteral("Troca de capacitor e limpeza"));
+    EXPECT_EQ(NoServidor(QStringLiteral("SELECT descricao FROM ordem_servico WHERE ordem_uuid = '{OS-1}'")).toString(),
+              QStringLiteral("Capacitor trocado no local"));
     ConferirEmDia(a, {kTecnicoA});
 }
 
