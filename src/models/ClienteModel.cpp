@@ -127,10 +127,9 @@ bool TClienteModel::SincronizarClientes(int EmpresaID, const QDateTime& UltimaDa
     TIsolamentoSinc isolamento(QStringLiteral("clientes"), TPendenciasSincModel::Recebimento, TTipoRegistroSinc::Cliente,
                                Notifica);
     // Clients the device could not store before come again, however old.
-    TMemTable remoto = dm->conexao_Remota.query(selecao + QStringLiteral("updated_on > :updated_on"), filtro);
-    for (const QString& uuid : isolamento.Pendentes())
-        remoto.append(dm->conexao_Remota.query(selecao + QStringLiteral("cliente_uuid = :uuid AND updated_on <= :updated_on"),
-                                               SqlParams(filtro).set(QStringLiteral("uuid"), uuid)));
+    const TMemTable remoto = isolamento.BaixarComPendentes(
+        selecao, QStringLiteral("updated_on > :updated_on"), QStringLiteral("cliente_uuid = :uuid AND updated_on <= :updated_on"),
+        filtro);
     const int n = remoto.rowCount();
     for (int i = 0; i < n; ++i) {
         Notificar(Notifica, QStringLiteral("Sincronizando cliente %1 de %2").arg(i + 1).arg(n), mtInformation);

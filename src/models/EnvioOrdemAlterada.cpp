@@ -2,6 +2,7 @@
 
 #include "db/Tdm.h"
 #include "models/BaseModel.h"
+#include "models/ColunasDaOrdem.h"
 #include "models/ResumoSincronizacao.h"
 
 namespace {
@@ -33,16 +34,6 @@ TMemTable VersaoNoServidor(const QString& Uuid, int EmpresaID)
         {{QStringLiteral("ordem_uuid"), Uuid}, {QStringLiteral("empresa_id"), EmpresaID}});
 }
 
-QVariant DataHora(const TMemTable& t, int r, const QString& coluna)
-{
-    return DateTimeOrNull(t.asDateTime(r, coluna));
-}
-
-QVariant Assinatura(const TMemTable& t, int r, const QString& coluna)
-{
-    return t.isNull(r, coluna) ? NullBlob() : QVariant(t.asBytes(r, coluna));
-}
-
 } // namespace
 
 void EnviarOrdemAlterada(const TMemTable& Local, int Linha, int EmpresaID, const QString& DispKey,
@@ -53,11 +44,11 @@ void EnviarOrdemAlterada(const TMemTable& Local, int Linha, int EmpresaID, const
     SqlParams p{{QStringLiteral("cliente_uuid"), Local.value(Linha, QStringLiteral("cliente_uuid"))},
                 {QStringLiteral("status"), Local.value(Linha, QStringLiteral("status"))},
                 {QStringLiteral("descricao"), Local.value(Linha, QStringLiteral("descricao"))},
-                {QStringLiteral("data_inicio"), DataHora(Local, Linha, QStringLiteral("data_inicio"))},
-                {QStringLiteral("data_concluida"), DataHora(Local, Linha, QStringLiteral("data_concluida"))},
-                {QStringLiteral("data_cancelada"), DataHora(Local, Linha, QStringLiteral("data_cancelada"))},
-                {QStringLiteral("assinatura_Tec"), Assinatura(Local, Linha, QStringLiteral("assinatura_Tec"))},
-                {QStringLiteral("assinatura_Cli"), Assinatura(Local, Linha, QStringLiteral("assinatura_Cli"))},
+                {QStringLiteral("data_inicio"), DataHoraDaOrdem(Local, Linha, QStringLiteral("data_inicio"))},
+                {QStringLiteral("data_concluida"), DataHoraDaOrdem(Local, Linha, QStringLiteral("data_concluida"))},
+                {QStringLiteral("data_cancelada"), DataHoraDaOrdem(Local, Linha, QStringLiteral("data_cancelada"))},
+                {QStringLiteral("assinatura_Tec"), AssinaturaDaOrdem(Local, Linha, QStringLiteral("assinatura_Tec"))},
+                {QStringLiteral("assinatura_Cli"), AssinaturaDaOrdem(Local, Linha, QStringLiteral("assinatura_Cli"))},
                 {QStringLiteral("ordem_uuid"), uuid},
                 {QStringLiteral("empresa_id"), EmpresaID}};
 

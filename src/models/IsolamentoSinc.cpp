@@ -11,9 +11,13 @@ TIsolamentoSinc::TIsolamentoSinc(QString Tabela, QString Direcao, TTipoRegistroS
     FEsperando = QSet<QString>(uuids.begin(), uuids.end());
 }
 
-QStringList TIsolamentoSinc::Pendentes() const
+TMemTable TIsolamentoSinc::BaixarComPendentes(const QString& Selecao, const QString& Novos, const QString& UmPendente,
+                                              const SqlParams& Filtro) const
 {
-    return QStringList(FEsperando.begin(), FEsperando.end());
+    TMemTable linhas = dm->conexao_Remota.query(Selecao + Novos, Filtro);
+    for (const QString& uuid : FEsperando)
+        linhas.append(dm->conexao_Remota.query(Selecao + UmPendente, SqlParams(Filtro).set(QStringLiteral("uuid"), uuid)));
+    return linhas;
 }
 
 bool TIsolamentoSinc::Gravar(const QString& Uuid, const std::function<QString()>& Descricao,

@@ -18,8 +18,11 @@ public:
     // waiting.
     TIsolamentoSinc(QString Tabela, QString Direcao, TTipoRegistroSinc Tipo, TNotificaCallback Notifica);
 
-    // The records of this table and direction still waiting: a download fetches them again.
-    QStringList Pendentes() const;
+    // A download's rows from the server: Selecao + Novos (what changed since the mark), then, for
+    // each record still waiting that those did not bring, Selecao + UmPendente (which names it as
+    // :uuid), with the same Filtro. Raises on failure.
+    TMemTable BaixarComPendentes(const QString& Selecao, const QString& Novos, const QString& UmPendente,
+                                 const SqlParams& Filtro) const;
 
     // Runs the record's writes. True when they went through (the record leaves the waiting list);
     // false when one database refused the record, which now waits with its reason. Descricao names

@@ -249,12 +249,9 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
                            {QStringLiteral("lastmod"), LastMod}};
     TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Recebimento,
                                TTipoRegistroSinc::Anexo, Notifica);
-    TMemTable alterados =
-        dm->conexao_Remota.query(selecao + QStringLiteral("(a.updated_on > :lastmod OR o.updated_on > :lastmod)"), filtro);
-    for (const QString& uuid : isolamento.Pendentes())
-        alterados.append(dm->conexao_Remota.query(
-            selecao + QStringLiteral("a.item_uuid = :uuid AND NOT (a.updated_on > :lastmod OR o.updated_on > :lastmod)"),
-            SqlParams(filtro).set(QStringLiteral("uuid"), uuid)));
+    const TMemTable alterados = isolamento.BaixarComPendentes(
+        selecao, QStringLiteral("(a.updated_on > :lastmod OR o.updated_on > :lastmod)"),
+        QStringLiteral("a.item_uuid = :uuid AND NOT (a.updated_on > :lastmod OR o.updated_on > :lastmod)"), filtro);
     for (int i = 0; i < alterados.rowCount(); ++i) {
         const QString itemUuid = alterados.asString(i, QStringLiteral("item_uuid"));
         const QString ordemUuid = alterados.asString(i, QStringLiteral("ordem_uuid"));

@@ -241,12 +241,9 @@ bool TItemServicoModel::SincronizarItensAtualizados(int EmpresaID, const QString
                            {QStringLiteral("lastmod"), LastMod}};
     TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_itens"), TPendenciasSincModel::Recebimento,
                                TTipoRegistroSinc::Item, Notifica);
-    TMemTable alterados =
-        dm->conexao_Remota.query(selecao + QStringLiteral("(i.updated_on > :lastmod OR o.updated_on > :lastmod)"), filtro);
-    for (const QString& uuid : isolamento.Pendentes())
-        alterados.append(dm->conexao_Remota.query(
-            selecao + QStringLiteral("i.item_uuid = :uuid AND NOT (i.updated_on > :lastmod OR o.updated_on > :lastmod)"),
-            SqlParams(filtro).set(QStringLiteral("uuid"), uuid)));
+    const TMemTable alterados = isolamento.BaixarComPendentes(
+        selecao, QStringLiteral("(i.updated_on > :lastmod OR o.updated_on > :lastmod)"),
+        QStringLiteral("i.item_uuid = :uuid AND NOT (i.updated_on > :lastmod OR o.updated_on > :lastmod)"), filtro);
     for (int i = 0; i < alterados.rowCount(); ++i) {
         const QString ordemUuid = alterados.asString(i, QStringLiteral("ordem_uuid"));
         try {

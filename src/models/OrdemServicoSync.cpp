@@ -2,6 +2,7 @@
 #include "models/OrdemServicoModel.h"
 
 #include "db/Tdm.h"
+#include "models/ColunasDaOrdem.h"
 #include "models/EnvioOrdemAlterada.h"
 #include "models/IsolamentoSinc.h"
 #include "models/PendenciasSincModel.h"
@@ -14,18 +15,6 @@ const QString kQuebra = QStringLiteral("\r\n");
 QString Msg(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
-}
-
-// A local date column as a server date-time parameter (NULL stays NULL).
-QVariant DataHoraLocal(const TMemTable& t, int r, const QString& coluna)
-{
-    return DateTimeOrNull(t.asDateTime(r, coluna));
-}
-
-// A local signature as a BLOB parameter (NULL stays NULL).
-QVariant AssinaturaLocal(const TMemTable& t, int r, const QString& coluna)
-{
-    return t.isNull(r, coluna) ? NullBlob() : QVariant(t.asBytes(r, coluna));
 }
 
 // The server's number and stamp of an order this device created for the company; no row when the
@@ -71,12 +60,12 @@ void InserirNoServidor(const TMemTable& t, int r, int EmpresaID, const QString& 
          {QStringLiteral("tecnico_uuid"), FuncID},
          {QStringLiteral("status"), t.value(r, QStringLiteral("status"))},
          {QStringLiteral("descricao"), t.value(r, QStringLiteral("descricao"))},
-         {QStringLiteral("data_inicio"), DataHoraLocal(t, r, QStringLiteral("data_inicio"))},
-         {QStringLiteral("data_concluida"), DataHoraLocal(t, r, QStringLiteral("data_concluida"))},
-         {QStringLiteral("data_cancelada"), DataHoraLocal(t, r, QStringLiteral("data_cancelada"))},
-         {QStringLiteral("assin_tec"), AssinaturaLocal(t, r, QStringLiteral("assinatura_Tec"))},
-         {QStringLiteral("assin_cli"), AssinaturaLocal(t, r, QStringLiteral("assinatura_Cli"))},
-         {QStringLiteral("created_on"), DataHoraLocal(t, r, QStringLiteral("created_on"))},
+         {QStringLiteral("data_inicio"), DataHoraDaOrdem(t, r, QStringLiteral("data_inicio"))},
+         {QStringLiteral("data_concluida"), DataHoraDaOrdem(t, r, QStringLiteral("data_concluida"))},
+         {QStringLiteral("data_cancelada"), DataHoraDaOrdem(t, r, QStringLiteral("data_cancelada"))},
+         {QStringLiteral("assin_tec"), AssinaturaDaOrdem(t, r, QStringLiteral("assinatura_Tec"))},
+         {QStringLiteral("assin_cli"), AssinaturaDaOrdem(t, r, QStringLiteral("assinatura_Cli"))},
+         {QStringLiteral("created_on"), DataHoraDaOrdem(t, r, QStringLiteral("created_on"))},
          {QStringLiteral("ordem_uuid"), OsUUID},
          {QStringLiteral("created_by"), DispKey}});
 }
@@ -230,17 +219,12 @@ bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcion
                                TTipoRegistroSinc::Ordem, Notifica);
     TMemTable t;
     try {
-        t = dm->conexao_Remota.query(selecao + QStringLiteral("updated_on > :last_mod"),
-                                     {{QStringLiteral("empresa_id"), EmpresaID},
-                                      {QStringLiteral("tecnico_uuid"), Funcionario_uuid},
-                                      {QStringLiteral("last_mod"), DateTimeToSql(UltimaModificacao)}});
         // Orders the device could not store before come again, however old.
-        for (const QString& uuid : isolamento.Pendentes())
-            t.append(dm->conexao_Remota.query(selecao + QStringLiteral("ordem_uuid = :uuid AND updated_on <= :last_mod"),
-                                              {{QStringLiteral("empresa_id"), EmpresaID},
-                                               {QStringLiteral("tecnico_uuid"), Funcionario_uuid},
-                                               {QStringLiteral("uuid"), uuid},
-                                               {QStringLiteral("last_mod"), DateTimeToSql(UltimaModificacao)}}));
+        t = isolamento.BaixarComPendentes(selecao, QStringLiteral("updated_on > :last_mod"),
+                                          QStringLiteral("ordem_uuid = :uuid AND updated_on <= :last_mod"),
+                                          {{QStringLiteral("empresa_id"), EmpresaID},
+                                           {QStringLiteral("tecnico_uuid"), Funcionario_uuid},
+                                           {QStringLiteral("last_mod"), DateTimeToSql(UltimaModificacao)}});
     } catch (const std::exception& e) {
         Notificar(Notifica, MensagemErro(Msg(e)), mtError);
         return false;
