@@ -41,6 +41,13 @@ case "$name" in
   bench) default_port=33309 ;;
   *) default_port=33308 ;;
 esac
+# The tests and the demo run with a packet limit above the devices' default attachment limit
+# (50 MB), as a company's server would be: a larger file is set aside by the synchronisation. The
+# benchmarks send recordings of hundreds of megabytes.
+case "$name" in
+  bench) max_packet=1G ;;
+  *) max_packet=64M ;;
+esac
 port=${TARVIK_MARIADB_PORT:-$default_port}
 root_password=tarvik_root
 start_timeout=60
@@ -87,13 +94,11 @@ launch() {
   echo "$port" >"$dir/port"
   echo "--- $(date -u '+%Y-%m-%d %H:%M:%S') start on port $port" >>"$logfile"
   # Own session, so a Ctrl-C meant for the caller does not hit the server;
-  # --wait keeps $! alive exactly as long as the server. The packet limit is
-  # above the devices' default attachment limit (50 MB), as a company's server
-  # would be; a larger file is set aside by the synchronisation.
+  # --wait keeps $! alive exactly as long as the server.
   setsid --wait "$mariadbd" --no-defaults "${user_opt[@]}" \
     --datadir="$datadir" --socket="$socket" --pid-file="$pidfile" --tmpdir="$dir/tmp" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
-    --default-time-zone='+00:00' --max-allowed-packet=64M \
+    --default-time-zone='+00:00' --max-allowed-packet="$max_packet" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
     --skip-log-bin --log-error="$logfile" \
