@@ -1,6 +1,9 @@
 #include "models/ProdutosServicosModel.h"
 
 #include "db/Tdm.h"
+#include "models/IsolamentoSinc.h"
+#include "models/PendenciasSincModel.h"
+#include "models/RotulosSinc.h"
 
 namespace {
 
@@ -55,11 +58,14 @@ QString FiltroDoTipo(int tipo)
 bool TProdutosServicosModel::SincronizarProdutosServicos(int EmpresaID, const QDateTime& LastMod,
                                                          const TNotificaCallback& Notifica)
 {
+    TIsolamentoSinc isolamento(QStringLiteral("produto_servico"), TPendenciasSincModel::Recebimento,
+                               TTipoRegistroSinc::ProdutoServico, Notifica);
     TMemTable remoto;
     try {
-        remoto = dm->conexao_Remota.query(
-            QStringLiteral("SELECT ") + kColunas +
-                QStringLiteral(" FROM produto_servico WHERE empresa_id = :empresa_id AND updated_on > :updated_on"),
+        // Entries the device could not store before come again, however old.
+        remoto = isolamento.BaixarComPendentes(
+            QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM produto_servico WHERE empresa_id = :empresa_id AND "),
+            QStringLiteral("updated_on > :updated_on"), QStringLiteral("prodserver_uuid = :uuid AND updated_on <= :updated_on"),
             {{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("updated_on"), LastMod}});
     } catch (const std::exception& e) {
         Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
@@ -69,12 +75,16 @@ bool TProdutosServicosModel::SincronizarProdutosServicos(int EmpresaID, const QD
     for (int i = 0; i < n; ++i) {
         Notificar(Notifica, QStringLiteral("Baixando Produto/Serviço %1 de %2").arg(i + 1).arg(n), mtInformation);
         try {
-            dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(remoto, i));
+            isolamento.Gravar(
+                remoto.asString(i, QStringLiteral("prodserver_uuid")),
+                [&] { return RotuloProdutoServico(remoto.asString(i, QStringLiteral("descricao"))); },
+                [&] { dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(remoto, i)); });
         } catch (const std::exception& e) {
             Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
             return false;
         }
     }
+    isolamento.Concluir();
     return true;
 }
 

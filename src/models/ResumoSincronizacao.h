@@ -8,7 +8,7 @@
 #include <array>
 
 // The kinds of record the summary of a run counts.
-enum class TTipoRegistroSinc { Ordem, Item, Anexo, Cliente };
+enum class TTipoRegistroSinc { Ordem, Item, Anexo, Cliente, ProdutoServico };
 
 // A record the synchronisation set aside, as the technician reads it.
 struct TPendenciaSinc {
@@ -53,8 +53,9 @@ public:
     };
 
 private:
-    std::array<TContagem, 4> FContagens{};
-    std::array<QSet<QString>, 4> FEnviados;
+    static constexpr size_t kTipos = size_t(TTipoRegistroSinc::ProdutoServico) + 1;
+    std::array<TContagem, kTipos> FContagens{};
+    std::array<QSet<QString>, kTipos> FEnviados;
     QStringList FConflitos;
     QList<TPendenciaSinc> FPendencias;
 };

@@ -38,3 +38,8 @@ QString RotuloCliente(const QString& Razao)
 {
     return QStringLiteral("Cliente «%1»").arg(Razao.trimmed());
 }
+
+QString RotuloProdutoServico(const QString& Descricao)
+{
+    return QStringLiteral("Produto/serviço «%1»").arg(Descricao.trimmed());
+}

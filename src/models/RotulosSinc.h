@@ -10,3 +10,4 @@ QString RotuloOrdem(int Numero, const QString& Descricao);
 QString RotuloItem(const QString& Descricao, const QString& OrdemUUID);
 QString RotuloAnexo(const QString& Descricao, int Item, const QString& OrdemUUID);
 QString RotuloCliente(const QString& Razao);
+QString RotuloProdutoServico(const QString& Descricao);

@@ -2,6 +2,7 @@
 
 #include "controllers/ProdutosServicosController.h"
 #include "db/Tdm.h"
+#include "models/PendenciasSincModel.h"
 
 namespace cadastros_test {
 namespace {
@@ -135,7 +136,9 @@ TEST_F(ProdutosServicosDownloadTest, NothingChangedReturnsTrueAndReportsNothing)
     EXPECT_EQ(dm->conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM produto_servico")).toInt(), 0);
 }
 
-TEST_F(ProdutosServicosDownloadTest, AKindTheLocalCheckRejectsEndsWithAnErrorAndKeepsWhatWasStored)
+// A kind the local CHECK refuses waits with its reason, the entries around it are stored, and once
+// the back office mends it the next download takes it, whatever the mark.
+TEST_F(ProdutosServicosDownloadTest, AKindTheLocalCheckRefusesWaitsAndTheOthersAreStored)
 {
     const QString guardado = NovoGUID();
     dm->conexao.exec(QStringLiteral("INSERT INTO produto_servico (id, empresa_id, prodserver_uuid, tipo, descricao, "
@@ -144,18 +147,28 @@ TEST_F(ProdutosServicosDownloadTest, AKindTheLocalCheckRejectsEndsWithAnErrorAnd
     const Entrada aceita{1, kEmpresa, NovoGUID(), QStringLiteral("produto"), QStringLiteral("Aceita"), 1.0, true,
                          kBase.addSecs(1)};
     GravarNoServidor(servidor(), aceita);
-    GravarNoServidor(servidor(), {2, kEmpresa, NovoGUID(), QStringLiteral("outro"), QStringLiteral("Recusada"), 1.0,
-                                  true, kBase.addSecs(2)});
+    const Entrada recusada{2, kEmpresa, NovoGUID(), QStringLiteral("outro"), QStringLiteral("Recusada"), 1.0, true,
+                           kBase.addSecs(2)};
+    GravarNoServidor(servidor(), recusada);
+    GravarNoServidor(servidor(), {3, kEmpresa, NovoGUID(), QStringLiteral("servico"), QStringLiteral("Depois"), 1.0,
+                                  true, kBase.addSecs(3)});
 
     Notificacoes n;
-    EXPECT_FALSE(TProdutosServicosController::SincronizarProdutosServicos(kEmpresa, ZeroDateTime(), n.callback()));
+    EXPECT_TRUE(TProdutosServicosController::SincronizarProdutosServicos(kEmpresa, ZeroDateTime(), n.callback()));
+    EXPECT_TRUE(n.textosDoTipo(mtError).isEmpty());
+    EXPECT_EQ(DescricoesListadas(), QStringList({"Aceita", "Depois", "Já no dispositivo"}));
+    const QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
+    ASSERT_EQ(espera.size(), 1);
+    EXPECT_TRUE(espera.at(0).Texto().startsWith(
+        QStringLiteral("Produto/serviço «Recusada» (não recebido): valor de tipo não aceito pelo dispositivo")))
+        << espera.at(0).Texto().toStdString();
 
-    const QStringList erros = n.textosDoTipo(mtError);
-    ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros.first().startsWith(QStringLiteral("Erro: \r\n")));
-    EXPECT_TRUE(erros.first().contains(QStringLiteral("CHECK constraint failed"))) << erros.first().toStdString();
-    EXPECT_EQ(LerLocal(aceita.uuid).rowCount(), 1) << "entries written before the error stay";
-    EXPECT_EQ(DescricoesListadas(), QStringList({"Aceita", "Já no dispositivo"}));
+    servidor().exec(QStringLiteral("UPDATE produto_servico SET tipo = 'servico', updated_on = :antes WHERE "
+                                   "prodserver_uuid = :uuid"),
+                    {{QStringLiteral("antes"), kBase.addSecs(2)}, {QStringLiteral("uuid"), recusada.uuid}});
+    EXPECT_TRUE(TProdutosServicosController::SincronizarProdutosServicos(kEmpresa, kBase.addDays(1), n.callback()));
+    EXPECT_EQ(DescricoesListadas(), QStringList({"Aceita", "Depois", "Já no dispositivo", "Recusada"}));
+    EXPECT_TRUE(TPendenciasSincModel::Listar().isEmpty());
 }
 
 class ProdutosServicosFalhaServidorTest : public CadastrosServidorTest,
