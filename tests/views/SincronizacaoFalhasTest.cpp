@@ -20,8 +20,8 @@
 
 namespace {
 
-// At least the statements of the faulted run of this scenario (29 when last counted).
-constexpr int kComandosDaExecucao = 36;
+// At least the statements of the faulted run of this scenario (22 when last counted).
+constexpr int kComandosDaExecucao = 30;
 
 struct Falha {
     TcpProxy::TMomento momento;
