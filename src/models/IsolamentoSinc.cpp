@@ -30,14 +30,19 @@ bool TIsolamentoSinc::Gravar(const QString& Uuid, const std::function<QString()>
         Separar(Uuid, Descricao(), e.motivo());
         return false;
     }
+    Gravado(Uuid, Novidade);
+    return true;
+}
+
+void TIsolamentoSinc::Gravado(const QString& Uuid, bool Novidade)
+{
     EmDia(Uuid);
     if (!Novidade)
-        return true;
+        return;
     if (FDirecao == TPendenciasSincModel::Envio)
         TResumoSincronizacao::Enviado(FTipo, Uuid);
     else
         TResumoSincronizacao::Recebido(FTipo, Uuid);
-    return true;
 }
 
 void TIsolamentoSinc::EmDia(const QString& Uuid)

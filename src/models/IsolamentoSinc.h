@@ -35,6 +35,8 @@ public:
     // server stamped UpdatedOn. Tabela and ColunaUuid are the schema's own names.
     static bool VersaoNoDispositivo(const QString& Tabela, const QString& ColunaUuid, const QString& Uuid,
                                     const QVariant& UpdatedOn);
+    // The record's writes went through outside Gravar (a batch of records in one statement).
+    void Gravado(const QString& Uuid, bool Novidade = true);
     // The record needs no write: the other side already holds it as it is.
     void EmDia(const QString& Uuid);
     // Sets a record aside without trying it, for a reason found beforehand.

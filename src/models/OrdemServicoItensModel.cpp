@@ -2,11 +2,14 @@
 
 #include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
+#include "db/TransacaoLocal.h"
 #include "models/IsolamentoSinc.h"
 #include "models/OrdemNoDispositivo.h"
 #include "models/OrdemServicoModel.h"
 #include "models/PendenciasSincModel.h"
 #include "models/RotulosSinc.h"
+
+#include <QHash>
 
 namespace {
 
@@ -53,6 +56,96 @@ SqlParams ParametrosParaServidor(const TMemTable& t, int linha)
         p.set(QString::fromLatin1(coluna), t.asFloat(linha, QString::fromLatin1(coluna)));
     p.set(QStringLiteral("created_on"), DateTimeOrNull(t.asDateTime(linha, QStringLiteral("created_on"))));
     return p;
+}
+
+// Items go to the server this many to a statement.
+constexpr int kItensPorComando = 200;
+
+// The orders of the pending items that the server does not hold yet are sent first, the order's
+// own columns only. Returns the orders the server refused, with its reason: their items wait with
+// them. Any other failure raises.
+QHash<QString, QString> LevarOrdensAoServidor(const TMemTable& Pendentes, const TNotificaCallback& Notifica)
+{
+    QStringList ordens;
+    for (int i = 0; i < Pendentes.rowCount(); ++i) {
+        const QString ordem = Pendentes.asString(i, QStringLiteral("ordem_uuid"));
+        if (!ordens.contains(ordem))
+            ordens << ordem;
+    }
+    QHash<QString, QString> recusadas;
+    for (const QString& ordem : std::as_const(ordens)) {
+        if (TOrdemServicoModel::OrdemExisteNoServidor(ordem))
+            continue;
+        Notificar(Notifica, QStringLiteral("Ordem não encontrada no servidor. Enviando antes os dados da ordem..."),
+                  mtInformation);
+        try {
+            TOrdemServicoModel::EnviarOrdemParaServidorOuFalhar(ordem);
+        } catch (const ERegistroRecusado& e) {
+            recusadas.insert(ordem, e.motivo());
+        }
+    }
+    return recusadas;
+}
+
+// The rows of a batch as one multi-row statement, each row keeping the upsert of a single item.
+QString ComandoDoLote(qsizetype Linhas)
+{
+    QStringList valores;
+    for (qsizetype k = 0; k < Linhas; ++k)
+        valores << QStringLiteral("(:item_%1, :item_uuid_%1, :ordem_uuid_%1, :prodserver_uuid_%1, :tipo_%1, "
+                                  ":descricao_%1, :valor_unitario_%1, :quantidade_%1, :created_on_%1, "
+                                  "CURRENT_TIMESTAMP)")
+                       .arg(k);
+    return QStringLiteral("INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, "
+                          "descricao, valor_unitario, quantidade, created_on, updated_on) VALUES ") +
+           valores.join(QStringLiteral(", ")) +
+           QStringLiteral(" ON DUPLICATE KEY UPDATE prodserver_uuid = VALUES(prodserver_uuid), "
+                          "descricao = VALUES(descricao), tipo = VALUES(tipo), valor_unitario = VALUES(valor_unitario), "
+                          "quantidade = VALUES(quantidade), updated_on = CURRENT_TIMESTAMP");
+}
+
+void MarcarEnviado(const QString& ItemUuid)
+{
+    dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_itens SET Indic_Sync = 1 WHERE item_uuid = :item_uuid"),
+                     {{QStringLiteral("item_uuid"), ItemUuid}});
+}
+
+// Sends the rows of a batch in one statement and marks them sent. When the server refuses the
+// statement, one row spoils it: each goes again alone, and only the refused one waits.
+void EnviarLote(const TMemTable& Pendentes, const QList<int>& Lote, TIsolamentoSinc& Isolamento)
+{
+    if (Lote.isEmpty())
+        return;
+    SqlParams params;
+    for (qsizetype k = 0; k < Lote.size(); ++k) {
+        const SqlParams linha = ParametrosParaServidor(Pendentes, Lote.at(k));
+        for (const char* coluna : {"item", "item_uuid", "ordem_uuid", "prodserver_uuid", "tipo", "descricao",
+                                   "valor_unitario", "quantidade", "created_on"})
+            params.set(QStringLiteral("%1_%2").arg(QString::fromLatin1(coluna)).arg(k),
+                       *linha.find(QString::fromLatin1(coluna)));
+    }
+    try {
+        dm->conexao_Remota.exec(ComandoDoLote(Lote.size()), params);
+    } catch (const ERegistroRecusado&) {
+        for (const int i : Lote) {
+            const QString itemUuid = Pendentes.asString(i, QStringLiteral("item_uuid"));
+            Isolamento.Gravar(
+                itemUuid,
+                [&] { return RotuloItem(Pendentes.asString(i, QStringLiteral("descricao")),
+                                        Pendentes.asString(i, QStringLiteral("ordem_uuid"))); },
+                [&] {
+                    dm->conexao_Remota.exec(kGravarNoServidor, ParametrosParaServidor(Pendentes, i));
+                    MarcarEnviado(itemUuid);
+                });
+        }
+        return;
+    }
+    TTransacaoLocal transacao(dm->conexao);
+    for (const int i : Lote)
+        MarcarEnviado(Pendentes.asString(i, QStringLiteral("item_uuid")));
+    transacao.Confirmar();
+    for (const int i : Lote)
+        Isolamento.Gravado(Pendentes.asString(i, QStringLiteral("item_uuid")));
 }
 
 } // namespace
@@ -181,45 +274,32 @@ bool TItemServicoModel::UploadItensNaoEnviados(int EmpresaID, const TNotificaCal
         dm->conexao.query(QStringLiteral("SELECT * FROM ordem_servico_itens WHERE Indic_Sync = 0"));
     TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_itens"), TPendenciasSincModel::Envio,
                                TTipoRegistroSinc::Item, Notifica);
-    // Within a run an order, once on the server, stays there.
-    QSet<QString> ordensNoServidor;
-    bool falhaNaOrdem = false;
-    for (int i = 0; i < pendentes.rowCount(); ++i) {
-        Notificar(Notifica, QStringLiteral("Enviando item: ") + pendentes.asString(i, QStringLiteral("descricao")),
-                  mtInformation);
-        const QString ordemUuid = pendentes.asString(i, QStringLiteral("ordem_uuid"));
-        const QString itemUuid = pendentes.asString(i, QStringLiteral("item_uuid"));
+    const int n = pendentes.rowCount();
+    QHash<QString, QString> ordensRecusadas; // order -> the server's reason
+    try {
+        ordensRecusadas = LevarOrdensAoServidor(pendentes, Notifica);
+    } catch (const std::exception& e) {
+        Notificar(Notifica, Falha(QStringLiteral("Erro ao salvar ordem no servidor: "), e), mtError);
+        Notificar(Notifica, QStringLiteral("Falha ao enviar a ordem. Cancelando envio dos itens."), mtError);
+        return false;
+    }
+    for (int inicio = 0; inicio < n; inicio += kItensPorComando) {
+        QList<int> lote;
+        for (int i = inicio; i < n && i < inicio + kItensPorComando; ++i) {
+            Notificar(Notifica, QStringLiteral("Enviando item: ") + pendentes.asString(i, QStringLiteral("descricao")),
+                      mtInformation);
+            const QString ordemUuid = pendentes.asString(i, QStringLiteral("ordem_uuid"));
+            if (ordensRecusadas.contains(ordemUuid))
+                isolamento.Separar(pendentes.asString(i, QStringLiteral("item_uuid")),
+                                   RotuloItem(pendentes.asString(i, QStringLiteral("descricao")), ordemUuid),
+                                   ordensRecusadas.value(ordemUuid));
+            else
+                lote << i;
+        }
         try {
-            isolamento.Gravar(
-                itemUuid,
-                [&] { return RotuloItem(pendentes.asString(i, QStringLiteral("descricao")), ordemUuid); },
-                [&] {
-                    if (!ordensNoServidor.contains(ordemUuid) && !TOrdemServicoModel::OrdemExisteNoServidor(ordemUuid)) {
-                        Notificar(Notifica,
-                                  QStringLiteral("Ordem não encontrada no servidor. Enviando antes os dados da ordem..."),
-                                  mtInformation);
-                        try {
-                            TOrdemServicoModel::EnviarOrdemParaServidorOuFalhar(ordemUuid);
-                        } catch (const ERegistroRecusado&) {
-                            throw; // the server refuses the order: its item waits with it
-                        } catch (const std::exception&) {
-                            falhaNaOrdem = true;
-                            throw;
-                        }
-                    }
-                    ordensNoServidor.insert(ordemUuid);
-                    dm->conexao_Remota.exec(kGravarNoServidor, ParametrosParaServidor(pendentes, i));
-                    dm->conexao.exec(
-                        QStringLiteral("UPDATE ordem_servico_itens SET Indic_Sync = 1 WHERE item_uuid = :item_uuid"),
-                        {{QStringLiteral("item_uuid"), itemUuid}});
-                });
+            EnviarLote(pendentes, lote, isolamento);
         } catch (const std::exception& e) {
-            if (falhaNaOrdem) {
-                Notificar(Notifica, Falha(QStringLiteral("Erro ao salvar ordem no servidor: "), e), mtError);
-                Notificar(Notifica, QStringLiteral("Falha ao enviar a ordem. Cancelando envio dos itens."), mtError);
-            } else {
-                Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
-            }
+            Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
             return false;
         }
     }

@@ -209,8 +209,8 @@ TEST_F(ItensSyncTest, ItemWhoseOrderTheServerLacksSendsTheOrderFirst)
     Notificacoes avisos;
     ASSERT_TRUE(Enviar(avisos));
     EXPECT_EQ(avisos.textos(mtInformation),
-              QStringList({QStringLiteral("Enviando item: Peça nova"),
-                           QStringLiteral("Ordem não encontrada no servidor. Enviando antes os dados da ordem...")}));
+              QStringList({QStringLiteral("Ordem não encontrada no servidor. Enviando antes os dados da ordem..."),
+                           QStringLiteral("Enviando item: Peça nova")}));
     const TMemTable ordem = servidor->admin().query(
         QStringLiteral("SELECT empresa_id, tecnico_uuid FROM ordem_servico WHERE ordem_uuid = :o"),
         {{QStringLiteral("o"), kOrdem}});
@@ -239,59 +239,36 @@ TEST_F(ItensSyncTest, OrderThatCannotBeSentStopsTheUploadAndKeepsEveryItemPendin
     EXPECT_EQ(Pendentes(), 2);
 }
 
-TEST_F(ItensSyncTest, FailedUploadKeepsWhatWasSentAndTheRestGoesNextTime)
+// The server goes away while the items are on their way: they travel in one statement, so either
+// all of them reach it or none; nothing on the device is lost, and the next upload sends them.
+TEST_F(ItensSyncTest, AServerGoneMidUploadLosesNothingAndTheNextUploadSendsEveryItem)
 {
-    // How the run breaks off at the second of three items.
-    const struct {
-        const char* caso;
-        bool derrubaServidor;
-        QString erroFinal;
-    } casos[] = {
-        {"server gone", true, QStringLiteral("Falha ao enviar: ")},
+    OrdemEmTodaParte(kOrdem);
+    dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_itens SET Indic_Sync = 1"));
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(TItemServicoController::Inserir(kOrdem, QStringLiteral("{P}"), QStringLiteral("produto"),
+                                                    QString::number(i), i, 1));
+    const TMemTable antes = ItensNoDispositivo();
+
+    Notificacoes avisos;
+    int enviados = 0;
+    const TNotificaCallback callback = [&](const QString& texto, TMsgDlgType tipo) {
+        avisos.callback()(texto, tipo);
+        if (texto.startsWith(QStringLiteral("Enviando item: ")) && ++enviados == 2)
+            DerrubarServidor();
     };
-    int n = 0;
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.caso);
-        const QString ordem = QStringLiteral("{ORDEM-%1}").arg(++n);
-        OrdemEmTodaParte(ordem);
-        dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_itens SET Indic_Sync = 1"));
-        for (int i = 1; i <= 3; ++i) {
-            const QString descricao = QString::number(i);
-            ASSERT_TRUE(TItemServicoController::Inserir(ordem, QStringLiteral("{P}"), QStringLiteral("produto"),
-                                                        descricao, i, 1));
-        }
-        const TMemTable antes = ItensNoDispositivo();
+    EXPECT_FALSE(TItemServicoController::UploadItensNaoEnviados(kEmpresa, callback));
+    RestaurarServidor();
+    ASSERT_FALSE(avisos.textos(mtError).isEmpty());
+    EXPECT_TRUE(avisos.textos(mtError).last().startsWith(QStringLiteral("Falha ao enviar: ")))
+        << avisos.textos(mtError).last().toStdString();
+    EsperarMesmasLinhas(antes, ItensNoDispositivo(), kColunasNoServidor);
+    EXPECT_EQ(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_itens")).toInt(), 0);
+    EXPECT_EQ(Pendentes(), 3);
 
-        Notificacoes avisos;
-        int enviados = 0;
-        const TNotificaCallback callback = [&](const QString& texto, TMsgDlgType tipo) {
-            avisos.callback()(texto, tipo);
-            if (texto.startsWith(QStringLiteral("Enviando item: ")) && ++enviados == 2 && caso.derrubaServidor)
-                DerrubarServidor();
-        };
-        EXPECT_FALSE(TItemServicoController::UploadItensNaoEnviados(kEmpresa, callback));
-        RestaurarServidor();
-        ASSERT_FALSE(avisos.textos(mtError).isEmpty());
-        EXPECT_TRUE(avisos.textos(mtError).last().startsWith(caso.erroFinal))
-            << avisos.textos(mtError).last().toStdString();
-
-        // Nothing stored on the device is lost; only the first item is marked sent.
-        EsperarMesmasLinhas(antes, ItensNoDispositivo(), kColunasNoServidor);
-        EXPECT_EQ(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_itens WHERE ordem_uuid = :o"),
-                             {{QStringLiteral("o"), ordem}})
-                      .toInt(),
-                  1);
-        EXPECT_EQ(Pendentes(), 2);
-
-        if (caso.derrubaServidor) {
-            ASSERT_TRUE(Enviar(avisos));
-            EXPECT_EQ(Pendentes(), 0);
-            EXPECT_EQ(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_itens WHERE ordem_uuid = :o"),
-                                 {{QStringLiteral("o"), ordem}})
-                          .toInt(),
-                      3);
-        }
-    }
+    ASSERT_TRUE(Enviar(avisos));
+    EXPECT_EQ(Pendentes(), 0);
+    EXPECT_EQ(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_itens")).toInt(), 3);
 }
 
 // A server rule refuses one item of an order: the others go through, the refused one waits with the
