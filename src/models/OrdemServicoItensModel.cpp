@@ -72,9 +72,10 @@ QHash<QString, QString> LevarOrdensAoServidor(const TMemTable& Pendentes, const 
         if (!ordens.contains(ordem))
             ordens << ordem;
     }
+    const QSet<QString> noServidor = TOrdemServicoModel::OrdensNoServidor(ordens);
     QHash<QString, QString> recusadas;
     for (const QString& ordem : std::as_const(ordens)) {
-        if (TOrdemServicoModel::OrdemExisteNoServidor(ordem))
+        if (noServidor.contains(ordem))
             continue;
         Notificar(Notifica, QStringLiteral("Ordem não encontrada no servidor. Enviando antes os dados da ordem..."),
                   mtInformation);

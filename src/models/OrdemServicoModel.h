@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 // One service order as the screens, the controller and the model pass it around. Status dates and
 // signatures are not carried here: they have their own operations.
@@ -82,6 +84,8 @@ public:
     // The same send, raising its failure (ERegistroRecusado when the server refuses the order).
     static void EnviarOrdemParaServidorOuFalhar(const QString& OrdemUUID);
     static bool OrdemExisteNoServidor(const QString& OrdemUUID);
+    // Which of these orders the server holds, asked a few hundred at a time. Raises on failure.
+    static QSet<QString> OrdensNoServidor(const QStringList& OrdensUUID);
 
 private:
     static TOrdemServico OrdemDaLinha(const TMemTable& Linhas, int Linha);

@@ -319,3 +319,24 @@ bool TOrdemServicoModel::OrdemExisteNoServidor(const QString& OrdemUUID)
         return false;
     }
 }
+
+QSet<QString> TOrdemServicoModel::OrdensNoServidor(const QStringList& OrdensUUID)
+{
+    // One question per few hundred orders instead of one per order.
+    constexpr qsizetype kPorConsulta = 500;
+    QSet<QString> existentes;
+    for (qsizetype inicio = 0; inicio < OrdensUUID.size(); inicio += kPorConsulta) {
+        QStringList marcadores;
+        SqlParams params;
+        for (qsizetype k = inicio; k < OrdensUUID.size() && k < inicio + kPorConsulta; ++k) {
+            marcadores << QStringLiteral(":o%1").arg(k - inicio);
+            params.set(QStringLiteral("o%1").arg(k - inicio), OrdensUUID.at(k));
+        }
+        const TMemTable t = dm->conexao_Remota.query(
+            QStringLiteral("SELECT ordem_uuid FROM ordem_servico WHERE ordem_uuid IN (%1)").arg(marcadores.join(QStringLiteral(", "))),
+            params);
+        for (int r = 0; r < t.rowCount(); ++r)
+            existentes.insert(t.asString(r, QStringLiteral("ordem_uuid")));
+    }
+    return existentes;
+}
