@@ -67,6 +67,7 @@ rodar tvk_bench_inicio InicializacaoBench sem-internet
 rodar tvk_bench_inicio InicializacaoBench com-servidor
 rodar tvk_bench_relatorio RelatorioBench
 rodar tvk_bench_lista ListaOrdensBench "$@"
+rodar tvk_bench_conc ConcorrenciaBench 50
 
 # Byte semantics in every awk: a character's width is its count of non-continuation bytes.
 LC_ALL=C awk -F'\t' '
