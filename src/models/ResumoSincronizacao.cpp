@@ -13,6 +13,14 @@ QString TPendenciaSinc::Texto() const
            Motivo;
 }
 
+QStringList TResumoSincronizacao::Linhas() const
+{
+    QStringList linhas = FConflitos;
+    for (const TPendenciaSinc& p : FPendencias)
+        linhas << p.Texto();
+    return linhas;
+}
+
 void TResumoSincronizacao::Enviado(TTipoRegistroSinc Tipo, const QString& Uuid)
 {
     if (!gResumoAtual)

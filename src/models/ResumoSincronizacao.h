@@ -31,6 +31,8 @@ public:
     const QStringList& Conflitos() const { return FConflitos; }
     const QList<TPendenciaSinc>& Pendencias() const { return FPendencias; }
     void setPendencias(const QList<TPendenciaSinc>& Pendencias) { FPendencias = Pendencias; }
+    // The conflicts, then every waiting record, as the technician reads them.
+    QStringList Linhas() const;
     // Nothing set aside and no order kept in the history.
     bool Limpo() const { return FConflitos.isEmpty() && FPendencias.isEmpty(); }
 

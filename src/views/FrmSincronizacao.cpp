@@ -47,9 +47,7 @@ constexpr int kPendenciasNaMensagem = 1;
 
 QString MensagemComPendencias(const TResumoSincronizacao& Resumo)
 {
-    QStringList linhas = Resumo.Conflitos();
-    for (const TPendenciaSinc& p : Resumo.Pendencias())
-        linhas << p.Texto();
+    const QStringList linhas = Resumo.Linhas();
     QString texto = QStringLiteral("Sincronização concluída com pendências.");
     for (qsizetype i = 0; i < linhas.size() && i < kPendenciasNaMensagem; ++i)
         texto += QStringLiteral("\r\n• ") + linhas.at(i);

@@ -97,9 +97,7 @@ void TPainelResumoSinc::Mostrar(const TResumoSincronizacao& Resumo)
         delete item->widget();
         delete item;
     }
-    QStringList linhas = Resumo.Conflitos();
-    for (const TPendenciaSinc& p : Resumo.Pendencias())
-        linhas << p.Texto();
+    QStringList linhas = Resumo.Linhas();
     if (linhas.isEmpty())
         linhas << QStringLiteral("Nenhuma: tudo foi sincronizado.");
     for (const QString& texto : std::as_const(linhas)) {
