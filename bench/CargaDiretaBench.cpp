@@ -86,7 +86,7 @@ TCargaSql MontarCarga(TClienteDireto& cliente, const carga::TCadastro& cadastro,
     const QString chave = TDispositivoController::GetDispositivoKey(kEmpresaDemo);
     const QString agora = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QStringList uuids;
-    for (int o = 0; o < carga::kOrdens; ++o)
+    for (int o = 0; o < carga::kOrdensBase; ++o)
         uuids << NovoUuid();
     const auto textos = [&cliente](QByteArray& sql, std::initializer_list<QString> valores) {
         for (const QString& valor : valores) {
@@ -98,7 +98,7 @@ TCargaSql MontarCarga(TClienteDireto& cliente, const carga::TCadastro& cadastro,
     TCargaSql c;
     c.Ordens = "INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, cliente_uuid, tecnico_uuid, status, "
                "descricao, created_on, created_by, updated_on) VALUES ";
-    for (int o = 0; o < carga::kOrdens; ++o) {
+    for (int o = 0; o < carga::kOrdensBase; ++o) {
         c.Ordens +=
             (o ? ",(" : "(") + QByteArray::number(primeiroId + o) + ',' + QByteArray::number(kEmpresaDemo) + ',';
         textos(c.Ordens, {uuids.at(o), carga::ClienteDaOrdem(cadastro, o), kTecnicoDemo, QStringLiteral("ABERTA"),
@@ -108,7 +108,7 @@ TCargaSql MontarCarga(TClienteDireto& cliente, const carga::TCadastro& cadastro,
 
     c.Itens = "INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao, "
               "created_on, updated_on, valor_unitario, quantidade) VALUES ";
-    for (int o = 0; o < carga::kOrdens; ++o) {
+    for (int o = 0; o < carga::kOrdensBase; ++o) {
         for (int i = 0; i < carga::kItensPorOrdem; ++i) {
             const carga::TItem item = carga::ItemDaOrdem(cadastro, o, i);
             c.Itens += ((o || i) ? ",(" : "(") + QByteArray::number(i + 1) + ',';
@@ -121,8 +121,8 @@ TCargaSql MontarCarga(TClienteDireto& cliente, const carga::TCadastro& cadastro,
     c.Anexos = "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, created_on, "
                "updated_on, arquivo_anexo) VALUES ";
     c.Anexos.reserve(carga::kBytesAnexos * 11 / 10);
-    for (int o = 0, n = 0; o < carga::kOrdens; ++o) {
-        if (!carga::OrdemTemAnexo(o))
+    for (int o = 0, n = 0; o < carga::kOrdensBase; ++o) {
+        if (!carga::TTamanho{}.OrdemTemAnexo(o))
             continue;
         c.Anexos += n++ ? ",(1," : "(1,";
         textos(c.Anexos, {NovoUuid(), uuids.at(o), QStringLiteral("foto"), carga::DescricaoAnexo(o), agora, agora});

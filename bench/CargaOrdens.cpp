@@ -45,11 +45,6 @@ TItem ItemDaOrdem(const TCadastro& Cadastro, int Ordem, int Item)
     return {Cadastro.Produtos.at(indice), double(1 + (Ordem + Item) % 4)};
 }
 
-bool OrdemTemAnexo(int Ordem)
-{
-    return Ordem % kIntervaloAnexo == 0;
-}
-
 QString DescricaoAnexo(int Ordem)
 {
     return QStringLiteral("Foto do equipamento da OS %1").arg(Ordem + 1);

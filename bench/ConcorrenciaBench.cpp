@@ -117,6 +117,7 @@ struct TAparelhoEmExecucao {
     std::unique_ptr<QProcess> Processo;
     qint64 Ms = -1;
     int Falhas = 0;
+    bool Concluiu = false; // the run ended and reported, the process exited cleanly
 };
 
 // Starts the devices first..first+n-1 and waits until each has made its orders.
@@ -142,15 +143,24 @@ std::vector<TAparelhoEmExecucao> Preparar(int Primeiro, int N)
 // Waits for one device's run to end and reads what it printed.
 void Colher(TAparelhoEmExecucao& A)
 {
-    Exigir(A.Processo->waitForFinished(600000), QStringLiteral("a device's run did not end"));
+    const bool terminou = A.Processo->waitForFinished(600000);
     const QList<QByteArray> partes = A.Processo->readAllStandardOutput().trimmed().split(' ');
-    Exigir(partes.size() == 3 && partes.at(0) == "FIM", QStringLiteral("a device ended without its report"));
+    A.Concluiu = terminou && A.Processo->exitStatus() == QProcess::NormalExit && A.Processo->exitCode() == 0 &&
+                 partes.size() == 3 && partes.at(0) == "FIM";
+    if (!A.Concluiu) {
+        Progresso(QStringLiteral("um aparelho não concluiu a sua sincronização"));
+        A.Processo->kill();
+        A.Processo->waitForFinished();
+        return;
+    }
     A.Ms = partes.at(1).toLongLong();
     A.Falhas = partes.at(2).toInt();
 }
 
 QString Distribuicao(std::vector<qint64> Ms)
 {
+    if (Ms.empty())
+        return QStringLiteral("nenhuma execução concluída");
     std::sort(Ms.begin(), Ms.end());
     const auto quantil = [&Ms](double q) { return double(Ms.at(size_t(q * double(Ms.size() - 1)))) / 1000; };
     return QStringLiteral("execuções individuais: mínimo %1 s, mediana %2 s, p90 %3 s, máximo %4 s")
@@ -178,7 +188,8 @@ void Medir(int N)
         Colher(a);
         somaMs += relogio.elapsed();
         falhas += a.Falhas;
-        individuais.push_back(a.Ms);
+        if (a.Concluiu)
+            individuais.push_back(a.Ms);
     }
     TResultado emSequencia;
     emSequencia.Id = QStringLiteral("seq");
@@ -198,11 +209,15 @@ void Medir(int N)
         a.Processo->waitForBytesWritten();
     }
     falhas = 0;
+    int concluidos = 0;
     individuais.clear();
     for (auto& a : juntos) {
         Colher(a);
         falhas += a.Falhas;
-        individuais.push_back(a.Ms);
+        if (a.Concluiu) {
+            ++concluidos;
+            individuais.push_back(a.Ms);
+        }
     }
     TResultado simultaneos;
     simultaneos.Id = QStringLiteral("simult");
@@ -218,6 +233,16 @@ void Medir(int N)
     simultaneos.Nota = QStringLiteral("%1 falhas; números de OS repetidos na empresa: %2; ").arg(falhas).arg(repetidos) +
                        Distribuicao(individuais);
     ImprimirResultado(simultaneos);
+    const double razao = simultaneos.Segundos / emSequencia.Segundos;
+    ImprimirMeta(5, QStringLiteral("%1 aparelhos da empresa ao mesmo tempo").arg(N),
+                 QStringLiteral("%1 de %2 concluídos, %3 erros, %4 números repetidos; %5× o tempo em sequência")
+                     .arg(concluidos)
+                     .arg(N)
+                     .arg(falhas)
+                     .arg(repetidos)
+                     .arg(razao, 0, 'f', 2),
+                 QStringLiteral("todos concluídos, 0 erros, números únicos; ≤ 1,0×"),
+                 concluidos == N && falhas == 0 && repetidos == 0 && razao <= 1.0);
 }
 
 } // namespace

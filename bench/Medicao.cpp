@@ -41,6 +41,13 @@ void ImprimirResultado(const TResultado& r)
     std::fflush(stdout);
 }
 
+void ImprimirMeta(int Posicao, const QString& Medida, const QString& Medido, const QString& Meta, bool Cumprida)
+{
+    std::printf("META\t%d\t%s\t%s\t%s\t%d\n", Posicao, Campo(Medida).constData(), Campo(Medido).constData(),
+                Campo(Meta).constData(), Cumprida ? 1 : 0);
+    std::fflush(stdout);
+}
+
 TMedicao::TMedicao()
 {
     ReiniciarPicoMemoria();

@@ -26,6 +26,10 @@ struct TResultado {
 };
 void ImprimirResultado(const TResultado& Resultado);
 
+// One target the benchmarks judge themselves, written to standard output as
+// META <tab> position in the table of targets <tab> measure <tab> measured <tab> target <tab> 1 when met, else 0
+void ImprimirMeta(int Posicao, const QString& Medida, const QString& Medido, const QString& Meta, bool Cumprida);
+
 // Forgets the memory peak reached so far and starts timing on creation, so the time and peak read
 // at the end belong to this phase alone.
 class TMedicao {

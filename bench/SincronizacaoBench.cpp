@@ -2,6 +2,8 @@
 // creates 2,000 orders with 10,000 items and 200 photographs of 1 MB through the controllers; a
 // first run sends them, a second run with nothing changed must send nothing. Each run is the real
 // TThreadSincronizacao on its own thread against the benchmark's MariaDB, pauses scaled to 0.
+//   SincronizacaoBench [ESCALA]   ESCALA times the orders and items (default 1), the same photographs;
+// above 1 the rows' ids get the scale as a suffix, and the unchanged second run is left out.
 #include "BancoCentral.h"
 #include "CargaOrdens.h"
 #include "Medicao.h"
@@ -20,12 +22,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 std::unique_ptr<TMySqlConnection> servidor;
+carga::TTamanho tamanho;
 // One second more than the margin the run keeps before each group's mark.
 constexpr unsigned long kMargemMarca = 61;
 
@@ -34,6 +39,7 @@ constexpr unsigned long kMargemMarca = 61;
 struct TExecucao {
     QStringList Falhas;
     QList<QPair<QString, qint64>> PassosMs;
+    int AnexosMovidos = 0; // sent plus received
 };
 
 // A run of every group, as the synchronisation screen starts it.
@@ -55,6 +61,8 @@ TExecucao Sincronizar()
     execucao.wait();
     if (execucao.TerminouComErro())
         e.Falhas << execucao.ErroFatal();
+    const auto& anexos = execucao.Resumo().Contagem(TTipoRegistroSinc::Anexo);
+    e.AnexosMovidos = anexos.Enviados + anexos.Recebidos;
     inicios.append({QString(), relogio.elapsed()});
     for (int i = 0; i + 1 < inicios.size(); ++i) {
         e.PassosMs.append({inicios.at(i).first, inicios.at(i + 1).second - inicios.at(i).second});
@@ -63,26 +71,27 @@ TExecucao Sincronizar()
     return e;
 }
 
+// A row's id and name at this scale.
+QString Id(const QString& Base)
+{
+    return tamanho.Escala == 1 ? Base : QStringLiteral("%1_%2x").arg(Base).arg(tamanho.Escala);
+}
+
+QString Nome(const QString& Base)
+{
+    return tamanho.Escala == 1 ? Base : QStringLiteral("%1, %2× ordens e itens").arg(Base).arg(tamanho.Escala);
+}
+
 void Exigir(bool condicao, const QString& falha)
 {
     if (!condicao)
         throw std::runtime_error(falha.toStdString());
 }
 
-// The uuid of the order just saved, found as the order list finds it: by its description.
-QString UuidDaOrdem(int Ordem)
-{
-    TMemTable linhas;
-    TOrdemServicoController::GetListar(0, 1, QStringLiteral("Nº %1:").arg(Ordem + 1), -1, ZeroDateTime(),
-                                       ZeroDateTime(), kTecnicoDemo, linhas);
-    Exigir(linhas.rowCount() == 1, QStringLiteral("order %1 not found after saving it").arg(Ordem + 1));
-    return linhas.asString(0, QStringLiteral("ordem_uuid"));
-}
-
 void CriarCarga(const carga::TCadastro& cadastro)
 {
     const QString chave = TDispositivoController::GetDispositivoKey(kEmpresaDemo);
-    for (int o = 0; o < carga::kOrdens; ++o) {
+    for (int o = 0; o < tamanho.Ordens(); ++o) {
         TOrdemServico ordem;
         ordem.EmpresaID = kEmpresaDemo;
         ordem.Tecnico_Uuid = kTecnicoDemo;
@@ -91,19 +100,27 @@ void CriarCarga(const carga::TCadastro& cadastro)
         ordem.Status = QStringLiteral("ABERTA");
         ordem.Created_by = chave;
         Exigir(TOrdemServicoController::Salvar(ordem), QStringLiteral("saving order %1 failed").arg(o + 1));
-        const QString uuid = UuidDaOrdem(o);
+        if ((o + 1) % 5000 == 0)
+            Progresso(QStringLiteral("%1 ordens criadas no dispositivo").arg(o + 1));
+    }
+    // The device's orders in the order they were saved (the new ones came after the downloaded ones).
+    const TMemTable ordens =
+        dm->conexao.query(QStringLiteral("SELECT ordem_uuid FROM ordem_servico WHERE id = 0 OR id IS NULL ORDER BY rowid"));
+    Exigir(ordens.rowCount() == tamanho.Ordens(), QStringLiteral("the device lacks orders after saving them"));
+    for (int o = 0; o < tamanho.Ordens(); ++o) {
+        const QString uuid = ordens.asString(o, QStringLiteral("ordem_uuid"));
         for (int i = 0; i < carga::kItensPorOrdem; ++i) {
             const carga::TItem item = carga::ItemDaOrdem(cadastro, o, i);
             Exigir(TItemServicoController::Inserir(uuid, item.Produto.Uuid, item.Produto.Tipo, item.Produto.Descricao,
                                                    item.Quantidade, item.Produto.ValorUnitario),
                    QStringLiteral("saving an item of order %1 failed").arg(o + 1));
         }
-        if (carga::OrdemTemAnexo(o))
+        if (tamanho.OrdemTemAnexo(o))
             Exigir(TOrdemServicoIAnexosController::Inserir(uuid, QStringLiteral("foto"), carga::DescricaoAnexo(o),
                                                            carga::Anexo(o)),
                    QStringLiteral("saving the photo of order %1 failed").arg(o + 1));
-        if ((o + 1) % 500 == 0)
-            Progresso(QStringLiteral("%1 ordens criadas no dispositivo").arg(o + 1));
+        if ((o + 1) % 5000 == 0)
+            Progresso(QStringLiteral("itens e fotos de %1 ordens criados no dispositivo").arg(o + 1));
     }
 }
 
@@ -118,10 +135,10 @@ void ConferirServidor()
 {
     const QString ordensDoDispositivo =
         QStringLiteral("SELECT ordem_uuid FROM ordem_servico WHERE created_by = :chave AND id > 0");
-    Exigir(NoServidor(QStringLiteral("SELECT COUNT(*) FROM (%1) o").arg(ordensDoDispositivo)) == carga::kOrdens,
+    Exigir(NoServidor(QStringLiteral("SELECT COUNT(*) FROM (%1) o").arg(ordensDoDispositivo)) == tamanho.Ordens(),
            QStringLiteral("the server lacks orders"));
     Exigir(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_itens WHERE ordem_uuid IN (%1)")
-                          .arg(ordensDoDispositivo)) == carga::kItens,
+                          .arg(ordensDoDispositivo)) == tamanho.Itens(),
            QStringLiteral("the server lacks items"));
     Exigir(NoServidor(QStringLiteral("SELECT SUM(LENGTH(arquivo_anexo)) FROM ordem_servico_anexos "
                                      "WHERE ordem_uuid IN (%1)")
@@ -129,7 +146,8 @@ void ConferirServidor()
            QStringLiteral("the server lacks attachment bytes"));
 }
 
-TResultado MedirExecucao(const QString& Id, const QString& Nome)
+// The row of a measured run, and the attachments it moved.
+TResultado MedirExecucao(const QString& Id, const QString& Nome, int* AnexosMovidos = nullptr)
 {
     const TAtividadeServidor antes = TAtividadeServidor::Ler(*servidor);
     const TMedicao medicao;
@@ -140,6 +158,8 @@ TResultado MedirExecucao(const QString& Id, const QString& Nome)
            QStringLiteral("the run reported: ") + execucao.Falhas.join(QStringLiteral(" | ")));
     r.Linhas = atividade.LinhasGravadas;
     r.Bytes = atividade.BytesRecebidos;
+    if (AnexosMovidos)
+        *AnexosMovidos = execucao.AnexosMovidos;
     r.Nota = atividade.Descricao();
     // Where the time went: the steps that took a tenth of the run and a tenth of a second or more.
     for (const auto& [passo, ms] : execucao.PassosMs) {
@@ -163,13 +183,13 @@ void Executar()
     {
         const TMedicao medicao;
         CriarCarga(cadastro);
-        TResultado r =
-            medicao.Encerrar(QStringLiteral("criar"), QStringLiteral("criação no dispositivo (controllers)"));
-        r.Linhas = carga::kLinhas;
+        TResultado r = medicao.Encerrar(Id(QStringLiteral("criar")),
+                                        Nome(QStringLiteral("criação no dispositivo (controllers)")));
+        r.Linhas = tamanho.Linhas();
         r.Bytes = carga::kBytesAnexos;
         r.Nota = QStringLiteral("%1 ordens, %2 itens, %3 fotos no SQLite local")
-                     .arg(carga::kOrdens)
-                     .arg(carga::kItens)
+                     .arg(tamanho.Ordens())
+                     .arg(tamanho.Itens())
                      .arg(carga::kAnexos);
         ImprimirResultado(r);
     }
@@ -184,16 +204,24 @@ void Executar()
     QThread::sleep(kMargemMarca);
 
     Progresso(QStringLiteral("primeira sincronização"));
-    TResultado primeira = MedirExecucao(QStringLiteral("sinc1"), QStringLiteral("1ª sincronização (tudo novo)"));
+    TResultado primeira = MedirExecucao(Id(QStringLiteral("sinc1")), Nome(QStringLiteral("1ª sincronização (tudo novo)")));
     ConferirServidor();
-    primeira.Referencia = QStringLiteral("base");
+    primeira.Referencia = tamanho.Escala == 1 ? QStringLiteral("base") : QStringLiteral("sinc1");
     ImprimirResultado(primeira);
+    if (tamanho.Escala != 1)
+        return;
 
     Progresso(QStringLiteral("segunda sincronização"));
-    TResultado segunda = MedirExecucao(QStringLiteral("sinc2"), QStringLiteral("2ª sincronização (nada mudou)"));
+    int anexosMovidos = 0;
+    TResultado segunda =
+        MedirExecucao(QStringLiteral("sinc2"), QStringLiteral("2ª sincronização (nada mudou)"), &anexosMovidos);
     segunda.Referencia = QStringLiteral("sinc1");
     ImprimirResultado(segunda);
-    Exigir(segunda.Linhas == 0, QStringLiteral("the second run wrote %1 rows on the server").arg(segunda.Linhas));
+    ImprimirMeta(4, QStringLiteral("2ª sincronização sem mudanças"),
+                 QStringLiteral("%1 linhas gravadas no servidor, %2 anexos enviados ou recebidos")
+                     .arg(segunda.Linhas)
+                     .arg(anexosMovidos),
+                 QStringLiteral("0 linhas, 0 anexos"), segunda.Linhas == 0 && anexosMovidos == 0);
 }
 
 } // namespace
@@ -201,5 +229,7 @@ void Executar()
 int main(int argc, char** argv)
 {
     qputenv("TARVIK_PAUSE_SCALE", "0");
+    if (argc > 1)
+        tamanho.Escala = std::max(1, std::atoi(argv[1]));
     return ExecutarNoDispositivo(argc, argv, "SincronizacaoBench", Executar, [] { servidor.reset(); });
 }

@@ -5,25 +5,31 @@
 #include <QByteArray>
 #include <QDateTime>
 
+SqlParams::SqlParams(std::initializer_list<SqlParam> params)
+{
+    // As a lookup finds the first of two equal names, a repeated name keeps its first value.
+    for (const auto& p : params)
+        if (!find(p.name))
+            set(p.name, p.value);
+}
+
 SqlParams& SqlParams::set(const QString& name, const QVariant& value)
 {
-    for (auto& p : m_params) {
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
-            p.value = value;
-            return *this;
-        }
+    const QString chave = name.toCaseFolded();
+    const auto posicao = m_porNome.constFind(chave);
+    if (posicao != m_porNome.cend()) {
+        m_params[*posicao].value = value;
+        return *this;
     }
+    m_porNome.insert(chave, m_params.size());
     m_params.push_back({name, value});
     return *this;
 }
 
 const QVariant* SqlParams::find(const QString& name) const
 {
-    for (const auto& p : m_params) {
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &p.value;
-    }
-    return nullptr;
+    const auto posicao = m_porNome.constFind(name.toCaseFolded());
+    return posicao == m_porNome.cend() ? nullptr : &m_params[*posicao].value;
 }
 
 QVariant NullBlob()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -15,7 +16,7 @@ struct SqlParam {
 class SqlParams {
 public:
     SqlParams() = default;
-    SqlParams(std::initializer_list<SqlParam> params) : m_params(params) {}
+    SqlParams(std::initializer_list<SqlParam> params);
 
     // Sets (or replaces) the value of a parameter; names match without regard to case.
     SqlParams& set(const QString& name, const QVariant& value);
@@ -25,6 +26,8 @@ public:
 
 private:
     std::vector<SqlParam> m_params;
+    // Case-folded name -> position in m_params: a batch statement binds thousands of names.
+    QHash<QString, size_t> m_porNome;
 };
 
 // A NULL that still says which kind of value the column holds.

@@ -60,8 +60,10 @@ public:
     // raises, and the synchronisation run reports it.
 
     // Inserts on the server every order of the company and technician that has no server number
-    // yet, and copies each number back. An order the server already holds from this device and
-    // company (an insert whose answer was lost) takes the server's number and stays marked changed.
+    // yet, kOrdensNovasPorComando to a statement, and copies each number back. An order the server
+    // already holds from this device and company (an insert whose answer was lost) takes the
+    // server's number and stays marked changed.
+    static constexpr int kOrdensNovasPorComando = 100;
     static bool UploadOrdensNaoEnviadas(int EmpresaID, const QString& DispKey, const QString& FuncID,
                                         const TNotificaCallback& Notifica = {});
     // Copies the server's number of an order this device created into the local row and marks it in

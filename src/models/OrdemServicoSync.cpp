@@ -1,7 +1,9 @@
 // Service orders: exchange with the central database.
 #include "models/OrdemServicoModel.h"
 
+#include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
+#include "db/TransacaoLocal.h"
 #include "models/ColunasDaOrdem.h"
 #include "models/EnvioOrdemAlterada.h"
 #include "models/IsolamentoSinc.h"
@@ -45,29 +47,72 @@ bool InsercaoJaFeita(int EmpresaID, const QString& DispKey, const QString& OsUUI
     }
 }
 
-void InserirNoServidor(const TMemTable& t, int r, int EmpresaID, const QString& DispKey, const QString& FuncID,
-                       const QString& OsUUID)
+// The columns of a new order, as one statement's parameters with the given suffix.
+void ParametrosDaNova(SqlParams& Params, const QString& Sufixo, const TMemTable& t, int r, int EmpresaID,
+                      const QString& DispKey, const QString& FuncID, const QString& OsUUID)
 {
-    dm->conexao_Remota.exec(
-        QStringLiteral(
-            "INSERT INTO ordem_servico (id, empresa_id, cliente_uuid, tecnico_uuid, status, descricao, data_inicio, "
-            "data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, created_on, updated_on, ordem_uuid, "
-            "created_by) VALUES (fn_proximo_sequencial(:empresa_id, 'ordem_servico'), :empresa_id, :cliente_uuid, "
-            ":tecnico_uuid, :status, :descricao, :data_inicio, :data_concluida, :data_cancelada, :assin_tec, "
-            ":assin_cli, :created_on, CURRENT_TIMESTAMP, :ordem_uuid, :created_by)"),
-        {{QStringLiteral("empresa_id"), EmpresaID},
-         {QStringLiteral("cliente_uuid"), t.value(r, QStringLiteral("cliente_uuid"))},
-         {QStringLiteral("tecnico_uuid"), FuncID},
-         {QStringLiteral("status"), t.value(r, QStringLiteral("status"))},
-         {QStringLiteral("descricao"), t.value(r, QStringLiteral("descricao"))},
-         {QStringLiteral("data_inicio"), DataHoraDaOrdem(t, r, QStringLiteral("data_inicio"))},
-         {QStringLiteral("data_concluida"), DataHoraDaOrdem(t, r, QStringLiteral("data_concluida"))},
-         {QStringLiteral("data_cancelada"), DataHoraDaOrdem(t, r, QStringLiteral("data_cancelada"))},
-         {QStringLiteral("assin_tec"), AssinaturaDaOrdem(t, r, QStringLiteral("assinatura_Tec"))},
-         {QStringLiteral("assin_cli"), AssinaturaDaOrdem(t, r, QStringLiteral("assinatura_Cli"))},
-         {QStringLiteral("created_on"), DataHoraDaOrdem(t, r, QStringLiteral("created_on"))},
-         {QStringLiteral("ordem_uuid"), OsUUID},
-         {QStringLiteral("created_by"), DispKey}});
+    auto nome = [&](const char* coluna) { return QString::fromLatin1(coluna) + Sufixo; };
+    Params.set(nome("empresa_id"), EmpresaID)
+        .set(nome("cliente_uuid"), t.value(r, QStringLiteral("cliente_uuid")))
+        .set(nome("tecnico_uuid"), FuncID)
+        .set(nome("status"), t.value(r, QStringLiteral("status")))
+        .set(nome("descricao"), t.value(r, QStringLiteral("descricao")))
+        .set(nome("data_inicio"), DataHoraDaOrdem(t, r, QStringLiteral("data_inicio")))
+        .set(nome("data_concluida"), DataHoraDaOrdem(t, r, QStringLiteral("data_concluida")))
+        .set(nome("data_cancelada"), DataHoraDaOrdem(t, r, QStringLiteral("data_cancelada")))
+        .set(nome("assin_tec"), AssinaturaDaOrdem(t, r, QStringLiteral("assinatura_Tec")))
+        .set(nome("assin_cli"), AssinaturaDaOrdem(t, r, QStringLiteral("assinatura_Cli")))
+        .set(nome("created_on"), DataHoraDaOrdem(t, r, QStringLiteral("created_on")))
+        .set(nome("ordem_uuid"), OsUUID)
+        .set(nome("created_by"), DispKey);
+}
+
+// Inserts new orders, each numbered by the server in the order given, in one statement.
+QString ComandoDeInsercao(qsizetype Linhas)
+{
+    QStringList valores;
+    for (qsizetype k = 0; k < Linhas; ++k)
+        valores << QStringLiteral("(fn_proximo_sequencial(:empresa_id_%1, 'ordem_servico'), :empresa_id_%1, "
+                                  ":cliente_uuid_%1, :tecnico_uuid_%1, :status_%1, :descricao_%1, :data_inicio_%1, "
+                                  ":data_concluida_%1, :data_cancelada_%1, :assin_tec_%1, :assin_cli_%1, "
+                                  ":created_on_%1, CURRENT_TIMESTAMP, :ordem_uuid_%1, :created_by_%1)")
+                       .arg(k);
+    return QStringLiteral("INSERT INTO ordem_servico (id, empresa_id, cliente_uuid, tecnico_uuid, status, descricao, "
+                          "data_inicio, data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, created_on, "
+                          "updated_on, ordem_uuid, created_by) VALUES ") +
+           valores.join(QStringLiteral(", "));
+}
+
+// The server's number and stamp of each of these orders this device created; absent when it holds
+// none. Raises on failure.
+QHash<QString, QPair<QVariant, QVariant>> NumerosNoServidor(int EmpresaID, const QString& DispKey,
+                                                           const QStringList& Uuids)
+{
+    QStringList marcadores;
+    SqlParams params{{QStringLiteral("emp"), EmpresaID}, {QStringLiteral("DispKey"), DispKey}};
+    for (qsizetype k = 0; k < Uuids.size(); ++k) {
+        marcadores << QStringLiteral(":o%1").arg(k);
+        params.set(QStringLiteral("o%1").arg(k), Uuids.at(k));
+    }
+    const TMemTable t = dm->conexao_Remota.query(
+        QStringLiteral("SELECT ordem_uuid, id, updated_on FROM ordem_servico WHERE empresa_id = :emp "
+                       "AND created_by = :DispKey AND id > 0 AND ordem_uuid IN (%1)")
+            .arg(marcadores.join(QStringLiteral(", "))),
+        params);
+    QHash<QString, QPair<QVariant, QVariant>> numeros;
+    for (int r = 0; r < t.rowCount(); ++r)
+        numeros.insert(t.asString(r, QStringLiteral("ordem_uuid")),
+                       {t.value(r, QStringLiteral("id")), t.value(r, QStringLiteral("updated_on"))});
+    return numeros;
+}
+
+// Records the server's number and its stamp of what the device sent: a later back-office change
+// shows as another stamp.
+void NumerarLocal(const QString& OsUUID, const QVariant& Id, const QVariant& Carimbo)
+{
+    dm->conexao.exec(QStringLiteral(" UPDATE ordem_servico SET    id = :id,    updated_on = CURRENT_TIMESTAMP,    "
+                                    "Indic_Sync = 1, updated_on_servidor = :servidor  WHERE ordem_uuid = :ordem_uuid"),
+                     {{QStringLiteral("id"), Id}, {QStringLiteral("servidor"), Carimbo}, {QStringLiteral("ordem_uuid"), OsUUID}});
 }
 
 // One order on the server by its UUID, inserted or updated (without dates, signatures or number
@@ -94,6 +139,74 @@ void GravarOrdemNoServidor(const TOrdemServico& Ordem)
 
 } // namespace
 
+namespace {
+
+// The new orders of one step: rows of a local selection, each with its UUID.
+struct TOrdensNovas {
+    const TMemTable& Linhas;
+    QStringList Uuids;
+    int EmpresaID;
+    QString DispKey;
+    QString FuncID;
+};
+
+// One order alone; when the server already holds it (the answer to an earlier insert was lost on
+// the way back) it counts as sent. Raises on failure.
+void EnviarUma(const TOrdensNovas& Novas, int r, const TNotificaCallback& Notifica)
+{
+    const QString& uuid = Novas.Uuids.at(r);
+    bool respostaPerdida = false;
+    try {
+        SqlParams params;
+        ParametrosDaNova(params, QStringLiteral("_0"), Novas.Linhas, r, Novas.EmpresaID, Novas.DispKey, Novas.FuncID,
+                         uuid);
+        dm->conexao_Remota.exec(ComandoDeInsercao(1), params);
+    } catch (const std::exception&) {
+        if (!InsercaoJaFeita(Novas.EmpresaID, Novas.DispKey, uuid))
+            throw;
+        respostaPerdida = true;
+    }
+    const bool numerada =
+        TOrdemServicoModel::AtualizarIdLocalPorUiidServer(Novas.EmpresaID, Novas.DispKey, uuid, Notifica);
+    // The server row may be older than the local one (or came from the single-order send, without
+    // dates and signatures): keep the order marked changed, so the changed-order upload sends it whole.
+    if (respostaPerdida && numerada)
+        TOrdemServicoModel::AlterarStatusSinc(0, uuid, Notifica);
+}
+
+// Rows [Inicio, Fim) in one statement, then numbered locally in one transaction. When the server
+// refuses the statement, one row spoils it (or an earlier run's answer was lost): each goes again
+// alone, and only a refused one waits. Raises on any other failure.
+void EnviarLote(const TOrdensNovas& Novas, int Inicio, int Fim, TIsolamentoSinc& Isolamento,
+                const TNotificaCallback& Notifica)
+{
+    SqlParams params;
+    for (int r = Inicio; r < Fim; ++r)
+        ParametrosDaNova(params, QStringLiteral("_%1").arg(r - Inicio), Novas.Linhas, r, Novas.EmpresaID,
+                         Novas.DispKey, Novas.FuncID, Novas.Uuids.at(r));
+    try {
+        dm->conexao_Remota.exec(ComandoDeInsercao(Fim - Inicio), params);
+    } catch (const ERegistroRecusado&) {
+        for (int r = Inicio; r < Fim; ++r)
+            Isolamento.Gravar(
+                Novas.Uuids.at(r), [&] { return RotuloOrdem(0, Novas.Linhas.asString(r, QStringLiteral("descricao"))); },
+                [&] { EnviarUma(Novas, r, Notifica); });
+        return;
+    }
+    const auto numeros = NumerosNoServidor(Novas.EmpresaID, Novas.DispKey, Novas.Uuids.mid(Inicio, Fim - Inicio));
+    TTransacaoLocal transacao(dm->conexao);
+    for (int r = Inicio; r < Fim; ++r) {
+        const auto numero = numeros.constFind(Novas.Uuids.at(r));
+        if (numero != numeros.cend())
+            NumerarLocal(Novas.Uuids.at(r), numero->first, numero->second);
+    }
+    transacao.Confirmar();
+    for (int r = Inicio; r < Fim; ++r)
+        Isolamento.Gravado(Novas.Uuids.at(r));
+}
+
+} // namespace
+
 bool TOrdemServicoModel::UploadOrdensNaoEnviadas(int EmpresaID, const QString& DispKey, const QString& FuncID,
                                                  const TNotificaCallback& Notifica)
 {
@@ -110,9 +223,9 @@ bool TOrdemServicoModel::UploadOrdensNaoEnviadas(int EmpresaID, const QString& D
         return true;
     }
 
+    TOrdensNovas novas{t, {}, EmpresaID, DispKey, FuncID};
     const int n = t.rowCount();
     for (int r = 0; r < n; ++r) {
-        Notificar(Notifica, QStringLiteral("Enviando OS %1 de %2").arg(r + 1).arg(n), mtInformation);
         QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
         if (uuid.trimmed().isEmpty()) {
             uuid = NovoGUID();
@@ -120,28 +233,17 @@ bool TOrdemServicoModel::UploadOrdensNaoEnviadas(int EmpresaID, const QString& D
                 QStringLiteral("UPDATE ordem_servico SET ordem_uuid = :uuid WHERE rowid = :linha"),
                 {{QStringLiteral("uuid"), uuid}, {QStringLiteral("linha"), t.value(r, QStringLiteral("linha_local"))}});
         }
-
+        novas.Uuids << uuid;
+    }
+    for (int inicio = 0; inicio < n; inicio += TOrdemServicoModel::kOrdensNovasPorComando) {
+        const int fim = std::min(n, inicio + TOrdemServicoModel::kOrdensNovasPorComando);
+        for (int r = inicio; r < fim; ++r)
+            Notificar(Notifica, QStringLiteral("Enviando OS %1 de %2").arg(r + 1).arg(n), mtInformation);
         try {
-            isolamento.Gravar(
-                uuid, [&] { return RotuloOrdem(0, t.asString(r, QStringLiteral("descricao"))); },
-                [&] {
-                    bool respostaPerdida = false;
-                    try {
-                        InserirNoServidor(t, r, EmpresaID, DispKey, FuncID, uuid);
-                    } catch (const std::exception&) {
-                        if (!InsercaoJaFeita(EmpresaID, DispKey, uuid))
-                            throw;
-                        respostaPerdida = true;
-                    }
-                    const bool numerada = AtualizarIdLocalPorUiidServer(EmpresaID, DispKey, uuid, Notifica);
-                    // The server row may be older than the local one (or came from the single-order
-                    // send, without dates and signatures): keep the order marked changed, so the
-                    // changed-order upload sends it whole.
-                    if (respostaPerdida && numerada)
-                        AlterarStatusSinc(0, uuid, Notifica);
-                });
+            EnviarLote(novas, inicio, fim, isolamento, Notifica);
         } catch (const std::exception& e) {
-            Notificar(Notifica, QStringLiteral("Erro ao enviar OS UUID ") + uuid + QStringLiteral(": ") + Msg(e),
+            Notificar(Notifica,
+                      QStringLiteral("Erro ao enviar OS UUID ") + novas.Uuids.at(inicio) + QStringLiteral(": ") + Msg(e),
                       mtError);
             return false;
         }
@@ -157,12 +259,7 @@ bool TOrdemServicoModel::AtualizarIdLocalPorUiidServer(int EmpresaID, const QStr
     if (servidor.isEmpty() || servidor.asInteger(0, QStringLiteral("id")) <= 0)
         return true;
     try {
-        // The server's stamp of what the device sent: a later back-office change shows as another.
-        dm->conexao.exec(QStringLiteral(" UPDATE ordem_servico SET    id = :id,    updated_on = CURRENT_TIMESTAMP,    "
-                                        "Indic_Sync = 1, updated_on_servidor = :servidor  WHERE ordem_uuid = :ordem_uuid"),
-                         {{QStringLiteral("id"), servidor.value(0, QStringLiteral("id"))},
-                          {QStringLiteral("servidor"), servidor.value(0, QStringLiteral("updated_on"))},
-                          {QStringLiteral("ordem_uuid"), OsUUID}});
+        NumerarLocal(OsUUID, servidor.value(0, QStringLiteral("id")), servidor.value(0, QStringLiteral("updated_on")));
         return true;
     } catch (const std::exception& e) {
         Notificar(Notifica, QStringLiteral("Erro ao enviar OS UUID ") + OsUUID + QStringLiteral(": ") + Msg(e),

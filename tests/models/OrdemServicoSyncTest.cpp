@@ -379,38 +379,43 @@ TEST_F(OrdemServicoSync, UuidHeldForAnotherDeviceOrCompanyWaitsWithoutStoppingTh
 
 TEST_F(OrdemServicoSync, ServerLostMidRunKeepsWhatWasSentAndTheNextRunFinishes)
 {
-    const QString u1 = Criar(QStringLiteral("Antes da queda"));
-    const QString u2 = Criar(QStringLiteral("Depois da queda"));
+    // One statement's worth of orders, and one more that goes in the next statement.
+    const int n = TOrdemServicoModel::kOrdensNovasPorComando + 1;
+    for (int k = 0; k < n; ++k)
+        Criar(QStringLiteral("Ordem %1").arg(k + 1));
     const MySqlSettings bom = dm->conexao_Remota.settings();
     MySqlSettings fora = bom;
     fora.port = PortaFechada();
 
     Notas notas;
-    QString primeira;
     auto callback = [&](const QString& Msg, TMsgDlgType Kind) {
         notas.todas.append({Msg, Kind});
-        if (Msg == QLatin1String("Enviando OS 2 de 2"))
-            ApontarServidor(fora); // the server goes away between the two orders
+        if (Msg == QStringLiteral("Enviando OS %1 de %1").arg(n))
+            ApontarServidor(fora); // the server goes away between the two statements
     };
     EXPECT_FALSE(TOrdemServicoModel::UploadOrdensNaoEnviadas(kEmpresa, kChaveA, kTecnico, callback));
     ASSERT_EQ(notas.erros().size(), 1);
 
-    // Which order went first is the store's choice; one is sent, the other waits.
-    const bool u1Primeiro = LinhaLocal(u1).asInteger(0, "id") > 0;
-    const QString enviada = u1Primeiro ? u1 : u2;
-    const QString pendente = u1Primeiro ? u2 : u1;
+    // Which orders went first is the store's choice; a statement's worth is sent, the last waits.
+    const TMemTable pendentes = dm->conexao.query(QStringLiteral("SELECT ordem_uuid FROM ordem_servico WHERE id = 0"));
+    ASSERT_EQ(pendentes.rowCount(), 1);
+    const QString pendente = pendentes.asString(0, "ordem_uuid");
     EXPECT_TRUE(notas.erros().first().startsWith("Erro ao enviar OS UUID " + pendente + ": "))
         << notas.erros().first().toStdString();
-    EXPECT_EQ(LinhaLocal(enviada).asInteger(0, "Indic_Sync"), 1);
-    EXPECT_EQ(LinhaServidor(enviada).rowCount(), 1);
-    EXPECT_EQ(LinhaLocal(pendente).asInteger(0, "id"), 0);
+    EXPECT_EQ(dm->conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM ordem_servico WHERE id > 0 AND Indic_Sync = 1")),
+              n - 1);
     EXPECT_TRUE(LinhaServidor(pendente).isEmpty());
 
     ApontarServidor(bom);
+    EXPECT_EQ(dm->conexao_Remota.scalar(QStringLiteral("SELECT COUNT(*) FROM ordem_servico WHERE created_by = :chave"),
+                                        {{QStringLiteral("chave"), kChaveA}}),
+              n - 1);
     Notas depois;
     ASSERT_TRUE(Enviar(depois));
     EXPECT_EQ(depois.progresso(), QStringList{"Enviando OS 1 de 1"});
-    EXPECT_GT(LinhaLocal(pendente).asInteger(0, "id"), LinhaLocal(enviada).asInteger(0, "id"));
+    EXPECT_EQ(LinhaLocal(pendente).asInteger(0, "id"),
+              dm->conexao.scalar(QStringLiteral("SELECT MAX(id) FROM ordem_servico")).toInt());
+    EXPECT_EQ(LinhaServidor(pendente).rowCount(), 1);
 }
 
 TEST_F(OrdemServicoSync, UnreachableOrRefusingServerGivesAClearErrorAndLosesNothing)
