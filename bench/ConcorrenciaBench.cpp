@@ -234,7 +234,7 @@ void Medir(int N)
                        Distribuicao(individuais);
     ImprimirResultado(simultaneos);
     const double razao = simultaneos.Segundos / emSequencia.Segundos;
-    ImprimirMeta(5, QStringLiteral("%1 aparelhos da empresa ao mesmo tempo").arg(N),
+    ImprimirMeta(6, QStringLiteral("%1 aparelhos da empresa ao mesmo tempo").arg(N),
                  QStringLiteral("%1 de %2 concluídos, %3 erros, %4 números repetidos; %5× o tempo em sequência")
                      .arg(concluidos)
                      .arg(N)

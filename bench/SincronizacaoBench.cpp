@@ -217,7 +217,7 @@ void Executar()
         MedirExecucao(QStringLiteral("sinc2"), QStringLiteral("2ª sincronização (nada mudou)"), &anexosMovidos);
     segunda.Referencia = QStringLiteral("sinc1");
     ImprimirResultado(segunda);
-    ImprimirMeta(4, QStringLiteral("2ª sincronização sem mudanças"),
+    ImprimirMeta(5, QStringLiteral("2ª sincronização sem mudanças"),
                  QStringLiteral("%1 linhas gravadas no servidor, %2 anexos enviados ou recebidos")
                      .arg(segunda.Linhas)
                      .arg(anexosMovidos),

@@ -62,6 +62,7 @@ rodar() {
 
 rodar tvk_bench_base CargaDiretaBench
 rodar tvk_bench_sinc SincronizacaoBench
+rodar tvk_bench_sinc10 SincronizacaoBench 10
 rodar tvk_bench_ativacao AtivacaoBench
 rodar tvk_bench_inicio InicializacaoBench sem-internet
 rodar tvk_bench_inicio InicializacaoBench com-servidor
@@ -124,4 +125,34 @@ no dispositivo; na ativação, funcionários gravados no dispositivo e bytes que
 razão: o tempo da linha diante do da linha citada. pico MiB: a maior memória residente do processo
 durante a fase medida (VmHWM, zerado antes dela).
 NOTE
+
+# The targets, in their order: the ratios and memory peaks judged here from the result rows, the
+# rest as the benchmarks judged them (META rows). A target whose benchmark did not run is not met.
+LC_ALL=C awk -F'\t' '
+$1 == "RESULT" { seg[$2] = $6; pico[$2] = $7 }
+$1 == "META" { medida[$2] = $3; medido[$2] = $4; meta[$2] = $5; ok[$2] = $6 }
+function razao(p, m, a, b, fator, limite) {
+  medida[p] = m; meta[p] = sprintf("≤ %.1f×", limite)
+  if (!(a in seg) || !(b in seg) || seg[b] <= 0) { medido[p] = "não medido"; ok[p] = 0; return }
+  q = seg[a] / (fator * seg[b]); medido[p] = sprintf("%.2f× (%.2f s ÷ %s%.2f s)", q, seg[a], fator == 1 ? "" : fator " × ", seg[b])
+  ok[p] = q <= limite
+}
+function memoria(p, m, id) {
+  medida[p] = m; meta[p] = "≤ 64 MiB"
+  if (!(id in pico)) { medido[p] = "não medido"; ok[p] = 0; return }
+  medido[p] = sprintf("%.0f MiB", pico[id] / 1024); ok[p] = pico[id] <= 64 * 1024
+}
+END {
+  razao(1, "1ª sincronização (2.000 ordens, 10.000 itens, 200 anexos de 1 MB) diante da base", "sinc1", "base", 1, 1.0)
+  razao(2, "a mesma com 10× as ordens e os itens diante de 10× a de 1×", "sinc1_10x", "sinc1", 10, 1.1)
+  memoria(3, "pico acima do repouso ao enviar um anexo de 300 MB", "anexo_envio")
+  memoria(4, "pico acima do repouso ao receber um anexo de 300 MB", "anexo_recebimento")
+  if (!(5 in medida)) { medida[5] = "2ª sincronização sem mudanças"; medido[5] = "não medido"; meta[5] = "0 linhas, 0 anexos" }
+  if (!(6 in medida)) { medida[6] = "aparelhos da empresa ao mesmo tempo"; medido[6] = "não medido"; meta[6] = "todos concluídos" }
+  print ""
+  print "| meta | medido | alvo | |"
+  print "|:--|:--|:--|:-:|"
+  for (p = 1; p <= 6; p++)
+    printf "| %s | %s | %s | %s |\n", medida[p], medido[p], meta[p], ok[p] ? "✓" : "✗"
+}' "$resultados" | tee -a "$build_dir/resultados.md"
 [ "$falhas" -eq 0 ]

@@ -44,9 +44,11 @@ esac
 # The tests and the demo run with a packet limit above the devices' default attachment limit
 # (50 MB), as a company's server would be: a larger file is set aside by the synchronisation. The
 # benchmarks send recordings of hundreds of megabytes.
+# The benchmarks' server is sized as a company's central server would be for them (a redo log and a
+# buffer pool that hold a run's 200 MB of attachments); the others stay small to start fast.
 case "$name" in
-  bench) max_packet=1G ;;
-  *) max_packet=64M ;;
+  bench) max_packet=1G innodb_log=512M innodb_pool=512M ;;
+  *) max_packet=64M innodb_log=16M innodb_pool=64M ;;
 esac
 port=${TARVIK_MARIADB_PORT:-$default_port}
 root_password=tarvik_root
@@ -100,7 +102,7 @@ launch() {
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
     --default-time-zone='+00:00' --max-allowed-packet="$max_packet" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-    --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
+    --innodb-buffer-pool-size="$innodb_pool" --innodb-log-file-size="$innodb_log" \
     --skip-log-bin --log-error="$logfile" \
     --ssl-ca="$tlsdir/ca.pem" --ssl-cert="$tlsdir/server.pem" --ssl-key="$tlsdir/server.key" \
     </dev/null >>"$logfile" 2>&1 &

@@ -2,6 +2,7 @@
 
 #include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
+#include "db/TransacaoEmGrupos.h"
 #include "db/TransacaoLocal.h"
 #include "models/IsolamentoSinc.h"
 #include "models/OrdemNoDispositivo.h"
@@ -325,9 +326,11 @@ bool TItemServicoModel::SincronizarItensAtualizados(int EmpresaID, const QString
     const TMemTable alterados = isolamento.BaixarComPendentes(
         selecao, QStringLiteral("(i.updated_on > :lastmod OR o.updated_on > :lastmod)"),
         QStringLiteral("i.item_uuid = :uuid AND NOT (i.updated_on > :lastmod OR o.updated_on > :lastmod)"), filtro);
+    TTransacaoEmGrupos grupos(dm->conexao);
     for (int i = 0; i < alterados.rowCount(); ++i) {
         const QString ordemUuid = alterados.asString(i, QStringLiteral("ordem_uuid"));
         try {
+            grupos.Proxima();
             // An order that never reached this device (or was removed here) has nowhere to keep it.
             if (!OrdemNoDispositivo(ordemUuid))
                 continue;
@@ -349,6 +352,7 @@ bool TItemServicoModel::SincronizarItensAtualizados(int EmpresaID, const QString
             return false;
         }
     }
+    grupos.Confirmar();
     isolamento.Concluir();
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
+#include "db/TransacaoEmGrupos.h"
 #include "db/TransacaoLocal.h"
 #include "models/ColunasDaOrdem.h"
 #include "models/EnvioOrdemAlterada.h"
@@ -328,6 +329,7 @@ bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcion
     }
 
     const int n = t.rowCount();
+    TTransacaoEmGrupos grupos(dm->conexao);
     for (int r = 0; r < n; ++r) {
         Notificar(Notifica, QStringLiteral("Sincronizando OS %1 de %2").arg(r + 1).arg(n), mtInformation);
         SqlParams params;
@@ -340,6 +342,7 @@ bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcion
         try {
             // A change of the device's own that the server refused is not overwritten: it waits to
             // be sent, and the server's version goes to the history then.
+            grupos.Proxima();
             const QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
             const bool novidade = !TIsolamentoSinc::VersaoNoDispositivo(
                 QStringLiteral("ordem_servico"), QStringLiteral("ordem_uuid"), uuid, t.value(r, QStringLiteral("updated_on")));
@@ -372,6 +375,7 @@ bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcion
             return false;
         }
     }
+    grupos.Confirmar();
     isolamento.Concluir();
     return true;
 }
