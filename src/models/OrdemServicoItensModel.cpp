@@ -11,6 +11,7 @@
 #include "models/RotulosSinc.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -68,10 +69,13 @@ constexpr int kItensPorComando = 200;
 QHash<QString, QString> LevarOrdensAoServidor(const TMemTable& Pendentes, const TNotificaCallback& Notifica)
 {
     QStringList ordens;
+    QSet<QString> vistas;
     for (int i = 0; i < Pendentes.rowCount(); ++i) {
         const QString ordem = Pendentes.asString(i, QStringLiteral("ordem_uuid"));
-        if (!ordens.contains(ordem))
+        if (!vistas.contains(ordem)) {
+            vistas.insert(ordem);
             ordens << ordem;
+        }
     }
     const QSet<QString> noServidor = TOrdemServicoModel::OrdensNoServidor(ordens);
     QHash<QString, QString> recusadas;
