@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -39,9 +40,9 @@ bool lostConnection(unsigned int err)
            err == CR_SSL_CONNECTION_ERROR;
 }
 
-// A statement the server rolled back to break a deadlock, or that a Galera cluster refused at
-// certification (reported with the same code). Each statement commits on its own, so running it
-// again is safe.
+// A statement the server rolled back to break a deadlock, that a Galera cluster refused at
+// certification (reported with the same code), or that waited for a lock past the server's time.
+// Each statement commits on its own, so running it again is safe.
 class EConflitoDeTransacao : public EDatabaseError {
 public:
     using EDatabaseError::EDatabaseError;
@@ -324,11 +325,19 @@ void TMySqlConnection::closeIfDropped(int pingTimeoutSec)
 
 TDbConnection::Result TMySqlConnection::run(const QString& sql, const SqlParams& params)
 {
-    try {
-        return runOnce(sql, params);
-    } catch (const EConflitoDeTransacao&) {
-        // Once only: a second conflict in a row is reported like any failure.
-        return runOnce(sql, params);
+    // A company's devices all running at once meet on its counters; a few conflicts in a row are
+    // still theirs to wait out. Past that the conflict is reported like any failure.
+    constexpr int kTentativas = 5;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            return runOnce(sql, params);
+        } catch (const EConflitoDeTransacao&) {
+            if (tentativa == kTentativas)
+                throw;
+            // Two statements that met would meet again if both came back at once.
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(QRandomGenerator::global()->bounded(10 << tentativa)));
+        }
     }
 }
 
@@ -341,7 +350,7 @@ TDbConnection::Result TMySqlConnection::runOnce(const QString& sql, const SqlPar
         const unsigned int err = st.stmt ? mysql_stmt_errno(st.stmt) : mysql_errno(m_mysql);
         const QString msg = MensagemComando(
             err, QString::fromUtf8(st.stmt ? mysql_stmt_error(st.stmt) : mysql_error(m_mysql)), m_settings);
-        if (err == ER_LOCK_DEADLOCK)
+        if (err == ER_LOCK_DEADLOCK || err == ER_LOCK_WAIT_TIMEOUT)
             throw EConflitoDeTransacao(msg);
         if (lostConnection(err)) {
             if (st.meta) {

@@ -24,7 +24,8 @@ struct MySqlSettings {
 // Connection to the central MySQL/MariaDB database through server-side prepared statements.
 // A closed connection opens itself on the next statement; a statement that finds the server
 // gone closes the connection, so the statement after it connects again. A statement the server
-// rolled back for a deadlock (or a cluster's certification conflict) is run once more.
+// rolled back for a deadlock (or a cluster's certification conflict), or that waited for a lock
+// too long, is run again, a few times at most, after a short random pause.
 class TMySqlConnection : public TDbConnection {
 public:
     TMySqlConnection();

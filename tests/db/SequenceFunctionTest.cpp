@@ -121,3 +121,38 @@ TEST(ProximoSequencial, AnInsertRolledBackForADeadlockIsRunOnceMore)
     EXPECT_EQ(ordem.asInteger(0, "empresa_id"), 1);
     EXPECT_EQ(ordem.asString(0, "descricao"), "do dispositivo");
 }
+
+// Under a morning rush a statement can wait for the company's counter past the server's lock time;
+// the device runs it again instead of showing the error.
+TEST(ProximoSequencial, AnInsertThatWaitedTooLongForTheCounterIsRunAgain)
+{
+    REQUIRE_MYSQL();
+    MySqlTestDatabase db;
+    MySqlDirectSession escritorio(db.adminSettings());
+    escritorio.Exec("INSERT INTO sequenciais (empresa_id, tabela, ultimo) VALUES (1, 'ordem_servico', 0)");
+    escritorio.Exec("START TRANSACTION");
+    escritorio.Exec("UPDATE sequenciais SET ultimo = ultimo WHERE empresa_id = 1 AND tabela = 'ordem_servico'");
+
+    std::atomic<qint64> resultado{-1};
+    QString erro;
+    std::thread dispositivo([&] {
+        TMySqlConnection conn;
+        conn.setSettings(db.settings());
+        try {
+            conn.exec("SET SESSION innodb_lock_wait_timeout = 1");
+            resultado = conn.exec("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, descricao) VALUES "
+                                  "(fn_proximo_sequencial(1, 'ordem_servico'), 1, '{ESPERA}', 'do dispositivo')");
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+    });
+    ASSERT_TRUE(AlguemEsperaBloqueio(db.admin()));
+    // Past the device's first wait: its statement timed out once at least.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    escritorio.Exec("COMMIT");
+    dispositivo.join();
+
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(resultado.load(), 1);
+    EXPECT_EQ(db.admin().scalar("SELECT id FROM ordem_servico WHERE ordem_uuid = '{ESPERA}'").toInt(), 1);
+}
