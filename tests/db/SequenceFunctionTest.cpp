@@ -68,6 +68,33 @@ bool AlguemEsperaBloqueio(TMySqlConnection& admin)
     return false;
 }
 
+// A device's statements on a thread of their own, each on the device's connection; the last one's
+// count of rows, or the error that stopped them.
+struct TDispositivo {
+    std::atomic<qint64> Resultado{-1};
+    QString Erro;
+    std::thread Linha;
+
+    TDispositivo(const MySqlSettings& Config, QStringList Comandos)
+        : Linha([this, Config, Comandos] {
+              TMySqlConnection conn;
+              conn.setSettings(Config);
+              try {
+                  for (const QString& comando : Comandos)
+                      Resultado = conn.exec(comando);
+              } catch (const std::exception& e) {
+                  Erro = QString::fromUtf8(e.what());
+              }
+          })
+    {
+    }
+    ~TDispositivo()
+    {
+        if (Linha.joinable())
+            Linha.join();
+    }
+};
+
 } // namespace
 
 // On a cluster (Galera) or under contention the numbering can be refused as a deadlock; the device's
@@ -87,19 +114,10 @@ TEST(ProximoSequencial, AnInsertRolledBackForADeadlockIsRunOnceMore)
                           "SELECT 9, seq, CONCAT('{P', seq, '}') FROM seq_1_to_2000");
     escritorio.Exec("INSERT INTO ordem_servico (empresa_id, id, ordem_uuid) VALUES (2, 1, '{DISPUTADA}')");
 
-    std::atomic<qint64> resultado{-1};
-    QString erro;
-    std::thread dispositivo([&] {
-        TMySqlConnection conn;
-        conn.setSettings(db.settings());
-        try {
-            resultado = conn.exec("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, descricao) VALUES "
-                                  "(fn_proximo_sequencial(1, 'ordem_servico'), 1, '{DISPUTADA}', 'do dispositivo') "
-                                  "ON DUPLICATE KEY UPDATE descricao = VALUES(descricao)");
-        } catch (const std::exception& e) {
-            erro = QString::fromUtf8(e.what());
-        }
-    });
+    TDispositivo dispositivo(db.settings(),
+                             {"INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, descricao) VALUES "
+                              "(fn_proximo_sequencial(1, 'ordem_servico'), 1, '{DISPUTADA}', 'do dispositivo') "
+                              "ON DUPLICATE KEY UPDATE descricao = VALUES(descricao)"});
     // The device holds the counter and waits for the order; the back office now wants the counter.
     const bool esperando = AlguemEsperaBloqueio(db.admin());
     if (esperando)
@@ -107,11 +125,11 @@ TEST(ProximoSequencial, AnInsertRolledBackForADeadlockIsRunOnceMore)
             "UPDATE sequenciais SET ultimo = ultimo WHERE empresa_id = 1 AND tabela = 'ordem_servico'");
     AlguemEsperaBloqueio(db.admin()); // the repeated statement, waiting for the back office to finish
     escritorio.Exec("ROLLBACK");
-    dispositivo.join();
+    dispositivo.Linha.join();
 
     ASSERT_TRUE(esperando);
-    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
-    EXPECT_EQ(resultado.load(), 1);
+    EXPECT_TRUE(dispositivo.Erro.isEmpty()) << dispositivo.Erro.toStdString();
+    EXPECT_EQ(dispositivo.Resultado.load(), 1);
     EXPECT_EQ(db.admin().query("SHOW GLOBAL STATUS LIKE 'Innodb_deadlocks'").asString(0, "Value").toLongLong(),
               deadlocksAntes + 1)
         << "the server did roll the device's statement back once";
@@ -133,26 +151,18 @@ TEST(ProximoSequencial, AnInsertThatWaitedTooLongForTheCounterIsRunAgain)
     escritorio.Exec("START TRANSACTION");
     escritorio.Exec("UPDATE sequenciais SET ultimo = ultimo WHERE empresa_id = 1 AND tabela = 'ordem_servico'");
 
-    std::atomic<qint64> resultado{-1};
-    QString erro;
-    std::thread dispositivo([&] {
-        TMySqlConnection conn;
-        conn.setSettings(db.settings());
-        try {
-            conn.exec("SET SESSION innodb_lock_wait_timeout = 1");
-            resultado = conn.exec("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, descricao) VALUES "
-                                  "(fn_proximo_sequencial(1, 'ordem_servico'), 1, '{ESPERA}', 'do dispositivo')");
-        } catch (const std::exception& e) {
-            erro = QString::fromUtf8(e.what());
-        }
-    });
-    ASSERT_TRUE(AlguemEsperaBloqueio(db.admin()));
+    TDispositivo dispositivo(db.settings(),
+                             {"SET SESSION innodb_lock_wait_timeout = 1",
+                              "INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, descricao) VALUES "
+                              "(fn_proximo_sequencial(1, 'ordem_servico'), 1, '{ESPERA}', 'do dispositivo')"});
+    const bool esperou = AlguemEsperaBloqueio(db.admin());
     // Past the device's first wait: its statement timed out once at least.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     escritorio.Exec("COMMIT");
-    dispositivo.join();
+    dispositivo.Linha.join();
 
-    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
-    EXPECT_EQ(resultado.load(), 1);
+    ASSERT_TRUE(esperou);
+    EXPECT_TRUE(dispositivo.Erro.isEmpty()) << dispositivo.Erro.toStdString();
+    EXPECT_EQ(dispositivo.Resultado.load(), 1);
     EXPECT_EQ(db.admin().scalar("SELECT id FROM ordem_servico WHERE ordem_uuid = '{ESPERA}'").toInt(), 1);
 }
