@@ -14,9 +14,10 @@ class TBlobLocal {
 public:
     enum TModo { Leitura, Escrita };
 
-    // The value of Coluna in the row Rowid of Tabela (the schema's own names). Raises on failure (a
-    // NULL value or a missing row included).
-    TBlobLocal(TSqliteConnection& Conexao, const QString& Tabela, const QString& Coluna, qint64 Rowid, TModo Modo);
+    // The value of Coluna in the row Rowid of Tabela (the schema's own names) of the database Banco
+    // ("temp" for a temporary table). Raises on failure (a NULL value or a missing row included).
+    TBlobLocal(TSqliteConnection& Conexao, const QString& Tabela, const QString& Coluna, qint64 Rowid, TModo Modo,
+               const QString& Banco = QStringLiteral("main"));
     ~TBlobLocal();
     TBlobLocal(const TBlobLocal&) = delete;
     TBlobLocal& operator=(const TBlobLocal&) = delete;
@@ -24,6 +25,8 @@ public:
     qint64 Tamanho() const { return FTamanho; }
     QByteArray Ler(qint64 Desde, qint64 Quantos) const;
     void Escrever(qint64 Desde, const QByteArray& Bytes);
+    // The bytes of Origem, of this very size, Bloco at a time.
+    void CopiarDe(const TBlobLocal& Origem, qint64 Bloco);
     // A statement parameter (TBlobEmBlocos) that reads this BLOB Bloco bytes at a time; valid while
     // this handle lives.
     QVariant EmBlocos(qint64 Bloco) const;

@@ -21,9 +21,12 @@ const QString kGravarNoServidor = QStringLiteral(
     "arquivo_anexo = VALUES(arquivo_anexo), updated_on = CURRENT_TIMESTAMP");
 
 // The device takes the server's stamp of what it sent, so the download that meets the file again
-// knows it in step and leaves its bytes on the server.
+// knows it in step and leaves its bytes on the server. SQLite writes a changed row whole, its file
+// read into memory twice over, unless the file itself is replaced: it is, by zeroblob(n), and put
+// back from a copy that waits in a temporary table (GuardarEnquantoMarca).
 const QString kMarcarEnviado = QStringLiteral(
-    "UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on WHERE item_uuid = :item_uuid");
+    "UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on, arquivo_anexo = "
+    "CASE WHEN :tamanho IS NULL THEN NULL ELSE zeroblob(:tamanho) END WHERE item_uuid = :item_uuid");
 
 // A change of the device's own that the server refused is not overwritten: it waits to be sent.
 // The file's bytes are written after the row, a block at a time, into zeroblob(:tamanho).
@@ -110,6 +113,40 @@ void GravarNoServidor(const TMemTable& Pendentes, int Linha)
                              TBlobLocal::Leitura);
     dm->conexao_Remota.exec(kGravarNoServidor,
                             params.set(QStringLiteral("arquivo_anexo"), arquivo.EmBlocos(BlocoDoAnexo())));
+}
+
+// The sent row marked in step with the server, its file copied out and back a block at a time, all
+// in one local transaction.
+void MarcarEnviado(const QString& ItemUuid, const QVariant& Carimbo)
+{
+    TTransacaoLocal transacao(dm->conexao);
+    const TMemTable linha = dm->conexao.query(
+        QStringLiteral("SELECT rowid AS linha, LENGTH(arquivo_anexo) AS tamanho FROM ordem_servico_anexos "
+                       "WHERE item_uuid = :item_uuid"),
+        {{QStringLiteral("item_uuid"), ItemUuid}});
+    if (linha.isEmpty())
+        return; // removed on the device meanwhile
+    const QVariant tamanho = linha.value(0, QStringLiteral("tamanho"));
+    const SqlParams marca{
+        {QStringLiteral("updated_on"), Carimbo}, {QStringLiteral("tamanho"), tamanho}, {QStringLiteral("item_uuid"), ItemUuid}};
+    if (tamanho.isNull()) {
+        dm->conexao.exec(kMarcarEnviado, marca);
+        transacao.Confirmar();
+        return;
+    }
+    const qint64 rowid = linha.asLargeInt(0, QStringLiteral("linha"));
+    const QString espera = QStringLiteral("anexo_em_espera");
+    const QString temp = QStringLiteral("temp");
+    dm->conexao.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS anexo_em_espera (arquivo BLOB)"));
+    dm->conexao.exec(QStringLiteral("INSERT INTO temp.anexo_em_espera (rowid, arquivo) VALUES (1, zeroblob(:tamanho))"),
+                     {{QStringLiteral("tamanho"), tamanho}});
+    TBlobLocal(dm->conexao, espera, QStringLiteral("arquivo"), 1, TBlobLocal::Escrita, temp)
+        .CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Leitura), BlocoDoAnexo());
+    dm->conexao.exec(kMarcarEnviado, marca);
+    TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Escrita)
+        .CopiarDe(TBlobLocal(dm->conexao, espera, QStringLiteral("arquivo"), 1, TBlobLocal::Leitura, temp), BlocoDoAnexo());
+    dm->conexao.exec(QStringLiteral("DELETE FROM temp.anexo_em_espera"));
+    transacao.Confirmar();
 }
 
 TMemTable BlocoDoServidor(const QString& ItemUuid, qint64 Desde)
@@ -325,7 +362,7 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
                 const QVariant carimbo = dm->conexao_Remota.scalar(
                     QStringLiteral("SELECT updated_on FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
                     {{QStringLiteral("item_uuid"), itemUuid}});
-                dm->conexao.exec(kMarcarEnviado, {{QStringLiteral("updated_on"), carimbo}, {QStringLiteral("item_uuid"), itemUuid}});
+                MarcarEnviado(itemUuid, carimbo);
             });
         }
     } catch (const std::exception& e) {
