@@ -68,8 +68,9 @@ QByteArray CriarOrdemComAnexo()
     TOrdemServico ordem;
     ordem.EmpresaID = kEmpresaDemo;
     ordem.Tecnico_Uuid = kTecnicoDemo;
-    ordem.Cliente_Uuid = servidor->scalar(QStringLiteral("SELECT cliente_uuid FROM clientes WHERE empresa_id = :e LIMIT 1"),
-                                          {{QStringLiteral("e"), kEmpresaDemo}})
+    ordem.Cliente_Uuid = servidor
+                             ->scalar(QStringLiteral("SELECT cliente_uuid FROM clientes WHERE empresa_id = :e LIMIT 1"),
+                                      {{QStringLiteral("e"), kEmpresaDemo}})
                              .toString();
     ordem.Descricao = kDescricaoOrdem;
     ordem.Status = QStringLiteral("ABERTA");
@@ -84,7 +85,8 @@ QByteArray CriarOrdemComAnexo()
         QRandomGenerator(300).fillRange(reinterpret_cast<quint32*>(arquivo.data()), kTamanho / 4);
         md5 = QCryptographicHash::hash(arquivo, QCryptographicHash::Md5);
         Exigir(TOrdemServicoIAnexosController::Inserir(linhas.asString(0, QStringLiteral("ordem_uuid")),
-                                                       QStringLiteral("audio"), QStringLiteral("vistoria.ogg"), arquivo),
+                                                       QStringLiteral("audio"), QStringLiteral("vistoria.ogg"),
+                                                       arquivo),
                QStringLiteral("saving the attachment failed"));
     }
     malloc_trim(0);
@@ -132,7 +134,8 @@ void Executar()
     Progresso(QStringLiteral("criando o anexo de %1 MiB").arg(kTamanho / (1024 * 1024)));
     const QByteArray md5 = CriarOrdemComAnexo();
 
-    const TResultado envio = MedirExecucao(QStringLiteral("anexo_envio"), QStringLiteral("envio de um anexo de 300 MB"));
+    const TResultado envio =
+        MedirExecucao(QStringLiteral("anexo_envio"), QStringLiteral("envio de um anexo de 300 MB"));
     ConferirServidor(md5);
     ImprimirResultado(envio);
 

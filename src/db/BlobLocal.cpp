@@ -15,8 +15,8 @@ TBlobLocal::TBlobLocal(TSqliteConnection& Conexao, const QString& Tabela, const 
     const QByteArray banco = Banco.toUtf8();
     const QByteArray tabela = Tabela.toUtf8();
     const QByteArray coluna = Coluna.toUtf8();
-    if (sqlite3_blob_open(FConexao.m_db, banco.constData(), tabela.constData(), coluna.constData(), Rowid, Modo == Escrita ? 1 : 0,
-                          &FBlob) != SQLITE_OK)
+    if (sqlite3_blob_open(FConexao.m_db, banco.constData(), tabela.constData(), coluna.constData(), Rowid,
+                          Modo == Escrita ? 1 : 0, &FBlob) != SQLITE_OK)
         FConexao.fail();
     FTamanho = sqlite3_blob_bytes(FBlob);
 }

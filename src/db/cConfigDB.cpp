@@ -76,8 +76,8 @@ void AdicionarColunasNovas(const QString& path)
 
 QStringList ColunasDe(TSqliteConnection& conn, const QString& table)
 {
-    const TMemTable t =
-        conn.query(QStringLiteral("SELECT name FROM pragma_table_info(:tabela) ORDER BY cid"), {{QStringLiteral("tabela"), table}});
+    const TMemTable t = conn.query(QStringLiteral("SELECT name FROM pragma_table_info(:tabela) ORDER BY cid"),
+                                   {{QStringLiteral("tabela"), table}});
     QStringList colunas;
     for (int i = 0; i < t.rowCount(); ++i)
         colunas << t.asString(i, QStringLiteral("name"));
@@ -103,7 +103,8 @@ void ArquivoDosAnexosPorUltimo(const QString& path)
         if (antigas.contains(coluna, Qt::CaseInsensitive))
             comuns << coluna;
     const QString lista = comuns.join(QStringLiteral(", "));
-    conn.exec(QStringLiteral("INSERT INTO ordem_servico_anexos (%1) SELECT %1 FROM ordem_servico_anexos_antiga").arg(lista));
+    conn.exec(
+        QStringLiteral("INSERT INTO ordem_servico_anexos (%1) SELECT %1 FROM ordem_servico_anexos_antiga").arg(lista));
     conn.exec(QStringLiteral("DROP TABLE ordem_servico_anexos_antiga"));
     transacao.Confirmar();
 }

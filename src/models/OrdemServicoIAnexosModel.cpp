@@ -23,10 +23,10 @@ const QString kGravarNoServidor = QStringLiteral(
 // The device takes the server's stamp of what it sent, so the download that meets the file again
 // knows it in step and leaves its bytes on the server. SQLite writes a changed row whole, its file
 // read into memory twice over, unless the file itself is replaced: it is, by zeroblob(n), and put
-// back from a copy that waits in a temporary table (GuardarEnquantoMarca).
-const QString kMarcarEnviado = QStringLiteral(
-    "UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on, arquivo_anexo = "
-    "CASE WHEN :tamanho IS NULL THEN NULL ELSE zeroblob(:tamanho) END WHERE item_uuid = :item_uuid");
+// back from a copy that waits in a temporary table (MarcarEnviado).
+const QString kMarcarEnviado =
+    QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on, arquivo_anexo = "
+                   "CASE WHEN :tamanho IS NULL THEN NULL ELSE zeroblob(:tamanho) END WHERE item_uuid = :item_uuid");
 
 // A change of the device's own that the server refused is not overwritten: it waits to be sent.
 // The file's bytes are written after the row, a block at a time, into zeroblob(:tamanho).
@@ -97,13 +97,13 @@ bool EmDiaNoDispositivo(const TMemTable& Alterados, int Linha)
 // One attachment of the device on the server, its file read from the local row a block at a time.
 void GravarNoServidor(const TMemTable& Pendentes, int Linha)
 {
-    SqlParams params{{QStringLiteral("item"), Pendentes.asInteger(Linha, QStringLiteral("item"))},
-                     {QStringLiteral("item_uuid"), Pendentes.asString(Linha, QStringLiteral("item_uuid"))},
-                     {QStringLiteral("ordem_uuid"), Pendentes.asString(Linha, QStringLiteral("ordem_uuid"))},
-                     {QStringLiteral("tipo"), Pendentes.asString(Linha, QStringLiteral("tipo"))},
-                     {QStringLiteral("descricao"), Pendentes.asString(Linha, QStringLiteral("descricao"))},
-                     {QStringLiteral("created_on"),
-                      DateTimeOrNull(Pendentes.asDateTime(Linha, QStringLiteral("created_on")))}};
+    SqlParams params{
+        {QStringLiteral("item"), Pendentes.asInteger(Linha, QStringLiteral("item"))},
+        {QStringLiteral("item_uuid"), Pendentes.asString(Linha, QStringLiteral("item_uuid"))},
+        {QStringLiteral("ordem_uuid"), Pendentes.asString(Linha, QStringLiteral("ordem_uuid"))},
+        {QStringLiteral("tipo"), Pendentes.asString(Linha, QStringLiteral("tipo"))},
+        {QStringLiteral("descricao"), Pendentes.asString(Linha, QStringLiteral("descricao"))},
+        {QStringLiteral("created_on"), DateTimeOrNull(Pendentes.asDateTime(Linha, QStringLiteral("created_on")))}};
     if (Pendentes.isNull(Linha, QStringLiteral("tamanho"))) {
         dm->conexao_Remota.exec(kGravarNoServidor, params.set(QStringLiteral("arquivo_anexo"), NullBlob()));
         return;
@@ -127,8 +127,9 @@ void MarcarEnviado(const QString& ItemUuid, const QVariant& Carimbo)
     if (linha.isEmpty())
         return; // removed on the device meanwhile
     const QVariant tamanho = linha.value(0, QStringLiteral("tamanho"));
-    const SqlParams marca{
-        {QStringLiteral("updated_on"), Carimbo}, {QStringLiteral("tamanho"), tamanho}, {QStringLiteral("item_uuid"), ItemUuid}};
+    const SqlParams marca{{QStringLiteral("updated_on"), Carimbo},
+                          {QStringLiteral("tamanho"), tamanho},
+                          {QStringLiteral("item_uuid"), ItemUuid}};
     if (tamanho.isNull()) {
         dm->conexao.exec(kMarcarEnviado, marca);
         transacao.Confirmar();
@@ -144,7 +145,8 @@ void MarcarEnviado(const QString& ItemUuid, const QVariant& Carimbo)
         .CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Leitura), BlocoDoAnexo());
     dm->conexao.exec(kMarcarEnviado, marca);
     TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Escrita)
-        .CopiarDe(TBlobLocal(dm->conexao, espera, QStringLiteral("arquivo"), 1, TBlobLocal::Leitura, temp), BlocoDoAnexo());
+        .CopiarDe(TBlobLocal(dm->conexao, espera, QStringLiteral("arquivo"), 1, TBlobLocal::Leitura, temp),
+                  BlocoDoAnexo());
     dm->conexao.exec(QStringLiteral("DELETE FROM temp.anexo_em_espera"));
     transacao.Confirmar();
 }
@@ -410,7 +412,8 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
             const QString descricao = alterados.asString(i, QStringLiteral("descricao"));
             Notificar(Notifica, QStringLiteral("Atualizando item: ") + descricao, mtInformation);
             isolamento.Gravar(
-                itemUuid, [&] { return RotuloAnexo(descricao, alterados.asInteger(i, QStringLiteral("item")), ordemUuid); },
+                itemUuid,
+                [&] { return RotuloAnexo(descricao, alterados.asInteger(i, QStringLiteral("item")), ordemUuid); },
                 [&] { GravarRecebido(itemUuid); });
         } catch (const std::exception& e) {
             Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);

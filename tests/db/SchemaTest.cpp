@@ -281,9 +281,10 @@ TEST_F(SchemaUpgradeTest, AttachmentsOfAnOlderFileKeepTheirRowsWithTheFileMovedL
         old.exec("CREATE TABLE ordem_servico_anexos (item INTEGER, item_uuid VARCHAR (80) PRIMARY KEY, ordem_uuid "
                  "VARCHAR (80) NOT NULL, tipo VARCHAR (20), arquivo_anexo BLOB, descricao TEXT, created_on DATETIME, "
                  "updated_on DATETIME, Indic_Sync INTEGER (1) DEFAULT (0))");
-        old.exec("INSERT INTO ordem_servico_anexos VALUES (1, '{A}', '{O}', 'foto', :b, 'Fachada', '2024-01-02 03:04:05', "
-                 "'2024-01-03 03:04:05', 1)",
-                 {{"b", foto}});
+        old.exec(
+            "INSERT INTO ordem_servico_anexos VALUES (1, '{A}', '{O}', 'foto', :b, 'Fachada', '2024-01-02 03:04:05', "
+            "'2024-01-03 03:04:05', 1)",
+            {{"b", foto}});
     }
     TConfigDB::AtualizarBancoLocal();
     TSqliteConnection conn(path());

@@ -152,6 +152,9 @@ TEST_F(AnexosEmBlocosTest, AFileOfManyBlocksArrivesOnTheOtherDeviceByteForByte)
     qint64 antes = NaSessao(pedacos);
     ASSERT_TRUE(Enviar(avisos));
     EXPECT_EQ(NaSessao(pedacos) - antes, 11);
+    // Marked sent, its file put back whole.
+    EXPECT_TRUE(NoDispositivo(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos")).toByteArray() == audio);
+    EXPECT_EQ(Pendentes(), 0);
     EXPECT_TRUE(NoServidor(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos")).toByteArray() == audio);
 
     b->usar();
@@ -178,9 +181,10 @@ TEST_F(AnexosEmBlocosTest, AFileOfManyBlocksLeavesTheDevicesUnsentChangeAlone)
     dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_anexos SET arquivo_anexo = :b, descricao = 'No aparelho', "
                                     "Indic_Sync = 0"),
                      {{QStringLiteral("b"), doAparelho}});
-    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_anexos SET arquivo_anexo = :b, descricao = 'No servidor', "
-                                          "updated_on = updated_on + INTERVAL 1 HOUR"),
-                           {{QStringLiteral("b"), BytesAleatorios(5 * kBloco + 3, 3)}});
+    servidor->admin().exec(
+        QStringLiteral("UPDATE ordem_servico_anexos SET arquivo_anexo = :b, descricao = 'No servidor', "
+                       "updated_on = updated_on + INTERVAL 1 HOUR"),
+        {{QStringLiteral("b"), BytesAleatorios(5 * kBloco + 3, 3)}});
     ASSERT_TRUE(Receber(avisos));
     EXPECT_TRUE(avisos.textos(mtError).isEmpty());
     const TMemTable local = AnexosNoDispositivo();

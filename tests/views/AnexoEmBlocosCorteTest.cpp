@@ -54,7 +54,8 @@ TEST_F(AnexoEmBlocosCorteTest, ACutBetweenBlocksKeepsNoPartOfTheFileAndTheNextRu
     proxy.CortarAoVer(PedidoDoBloco(4 * kBloco));
     EXPECT_FALSE(Executar());
     ASSERT_TRUE(proxy.cortado());
-    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico WHERE ordem_uuid = '{OS-SRV-1}'")).toInt(), 1);
+    EXPECT_EQ(
+        NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico WHERE ordem_uuid = '{OS-SRV-1}'")).toInt(), 1);
     EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos")).toInt(), 0);
     proxy.Reabrir();
     QStringList erros;
