@@ -5,13 +5,28 @@
 
 #include <cstdio>
 
-qint64 PicoMemoriaKB()
+namespace {
+
+// One "Name: N kB" line of /proc/self/status; 0 where it cannot be read.
+qint64 CampoDoStatusKB(const QString& Campo)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
-    static const QRegularExpression linha(QStringLiteral("^VmHWM:\\s*(\\d+) kB"), QRegularExpression::MultilineOption);
+    const QRegularExpression linha(QStringLiteral("^%1:\\s*(\\d+) kB").arg(Campo), QRegularExpression::MultilineOption);
     return linha.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+}
+
+} // namespace
+
+qint64 PicoMemoriaKB()
+{
+    return CampoDoStatusKB(QStringLiteral("VmHWM"));
+}
+
+qint64 MemoriaResidenteKB()
+{
+    return CampoDoStatusKB(QStringLiteral("VmRSS"));
 }
 
 void ReiniciarPicoMemoria()
@@ -51,6 +66,7 @@ void ImprimirMeta(int Posicao, const QString& Medida, const QString& Medido, con
 TMedicao::TMedicao()
 {
     ReiniciarPicoMemoria();
+    FRepousoKB = MemoriaResidenteKB();
     FRelogio.start();
 }
 
@@ -61,6 +77,14 @@ TResultado TMedicao::Encerrar(const QString& Id, const QString& Nome) const
     r.PicoKB = PicoMemoriaKB();
     r.Id = Id;
     r.Nome = Nome;
+    return r;
+}
+
+TResultado TMedicao::EncerrarAcimaDoRepouso(const QString& Id, const QString& Nome) const
+{
+    TResultado r = Encerrar(Id, Nome);
+    r.PicoKB -= FRepousoKB;
+    r.Nota = QStringLiteral("pico acima do repouso (%1 MiB em repouso)").arg(FRepousoKB / 1024);
     return r;
 }
 

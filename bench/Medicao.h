@@ -6,6 +6,8 @@
 
 // Highest resident memory of this process since the last reset, in KiB (VmHWM).
 qint64 PicoMemoriaKB();
+// Resident memory of this process now, in KiB (VmRSS).
+qint64 MemoriaResidenteKB();
 // Forgets the peak so far: the next reading covers only what comes after. Writing 5 to clear_refs
 // resets the high-water mark (Linux 4.0 and later); where that is refused, the peak covers the
 // whole process.
@@ -37,8 +39,11 @@ public:
     TMedicao();
     // The phase's time and peak, as a row with the given id and name.
     TResultado Encerrar(const QString& Id, const QString& Nome) const;
+    // The same row, its peak counted above the resident memory at the phase's start (its note says so).
+    TResultado EncerrarAcimaDoRepouso(const QString& Id, const QString& Nome) const;
 
 private:
+    qint64 FRepousoKB = 0;
     QElapsedTimer FRelogio;
 };
 

@@ -63,6 +63,7 @@ rodar() {
 rodar tvk_bench_base CargaDiretaBench
 rodar tvk_bench_sinc SincronizacaoBench
 rodar tvk_bench_sinc10 SincronizacaoBench 10
+rodar tvk_bench_anexo AnexoGrandeBench
 rodar tvk_bench_ativacao AtivacaoBench
 rodar tvk_bench_inicio InicializacaoBench sem-internet
 rodar tvk_bench_inicio InicializacaoBench com-servidor

@@ -1,5 +1,6 @@
 #include "db/MySqlConnection.h"
 
+#include "db/BlobEmBlocos.h"
 #include "db/DateTimeUtil.h"
 #include "db/Exception.h"
 #include "db/MensagemServidor.h"
@@ -149,6 +150,12 @@ void bindInput(MYSQL_BIND& b, InputValue& in, const QVariant& v)
         b.buffer_type = MYSQL_TYPE_LONG_BLOB;
         break;
     default:
+        // Its bytes follow as long data once bound; bound here as an empty BLOB, which an empty
+        // one stays.
+        if (v.metaType() == QMetaType::fromType<TBlobEmBlocos>()) {
+            b.buffer_type = MYSQL_TYPE_LONG_BLOB;
+            break;
+        }
         in.bytes = v.toString().toUtf8();
         b.buffer_type = MYSQL_TYPE_STRING;
         break;
@@ -157,6 +164,22 @@ void bindInput(MYSQL_BIND& b, InputValue& in, const QVariant& v)
     b.buffer = const_cast<char*>(in.bytes.constData());
     b.buffer_length = in.length;
     b.length = &in.length;
+}
+
+// A value streamed block by block into the server's copy of the parameter, so that only one block
+// is held here; any other value went whole with the bindings. False when the server's link failed.
+bool sendInBlocks(MYSQL_STMT* stmt, unsigned int index, const QVariant& v)
+{
+    if (v.metaType() != QMetaType::fromType<TBlobEmBlocos>())
+        return true;
+    const TBlobEmBlocos blob = v.value<TBlobEmBlocos>();
+    for (qint64 desde = 0; desde < blob.Tamanho;) {
+        const QByteArray bloco = blob.Ler(desde);
+        if (mysql_stmt_send_long_data(stmt, index, bloco.constData(), static_cast<unsigned long>(bloco.size())) != 0)
+            return false;
+        desde += bloco.size();
+    }
+    return true;
 }
 
 enum class OutKind { Integer, Unsigned, Real, Time, Text, Bytes };
@@ -387,6 +410,9 @@ TDbConnection::Result TMySqlConnection::runOnce(const QString& sql, const SqlPar
     }
     if (n > 0 && mysql_stmt_bind_param(st.stmt, inBinds.data()) != 0)
         fail();
+    for (size_t i = 0; i < n; ++i)
+        if (!sendInBlocks(st.stmt, unsigned(i), *params.find(positional.names.at(qsizetype(i)))))
+            fail();
     if (mysql_stmt_execute(st.stmt) != 0)
         fail();
 

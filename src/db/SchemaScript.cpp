@@ -66,10 +66,12 @@ const QList<TableDef>& tables()
           "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "excluida_local INTEGER DEFAULT 0",
           "Indic_Sync INTEGER (1) DEFAULT (0)", "updated_on_servidor DATETIME"}},
         {"ordem_servico_anexos",
+         // The file last: only there does zeroblob(n) stay unwritten in memory, for a file received
+         // a block at a time.
          {"item INTEGER", "item_uuid VARCHAR (80) PRIMARY KEY", "ordem_uuid VARCHAR (80) NOT NULL",
-          "tipo VARCHAR (20) NOT NULL CHECK (tipo IN ('foto', 'pdf', 'audio') )", "arquivo_anexo BLOB",
-          "descricao TEXT", "created_on DATETIME DEFAULT CURRENT_TIMESTAMP",
-          "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "Indic_Sync INTEGER (1) DEFAULT (0)",
+          "tipo VARCHAR (20) NOT NULL CHECK (tipo IN ('foto', 'pdf', 'audio') )", "descricao TEXT",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "Indic_Sync INTEGER (1) DEFAULT (0)", "arquivo_anexo BLOB",
           "FOREIGN KEY (ordem_uuid) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE"}},
         {"ordem_servico_itens",
          {"item INTEGER (11) NOT NULL", "item_uuid VARCHAR (80) PRIMARY KEY",

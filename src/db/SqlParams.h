@@ -7,7 +7,8 @@
 
 // One named statement parameter. The QVariant's type picks the binding:
 // QString text, int/qlonglong/bool integer, double float, QDateTime date-time,
-// QByteArray BLOB, a null QVariant NULL.
+// QByteArray BLOB, a null QVariant NULL; on the server's connection also TBlobEmBlocos, a BLOB
+// sent a block at a time.
 struct SqlParam {
     QString name;
     QVariant value;

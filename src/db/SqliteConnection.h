@@ -27,6 +27,8 @@ protected:
     Result run(const QString& sql, const SqlParams& params) override;
 
 private:
+    friend class TBlobLocal;
+
     [[noreturn]] void fail(const QString& context = QString());
 
     QString m_database;

@@ -7,6 +7,7 @@
 #include "db/MySqlConnection.h"
 #include "db/RemoteConfig.h"
 #include "db/SqliteConnection.h"
+#include "db/TransacaoLocal.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -73,6 +74,41 @@ void AdicionarColunasNovas(const QString& path)
     }
 }
 
+QStringList ColunasDe(TSqliteConnection& conn, const QString& table)
+{
+    const TMemTable t = conn.query(QStringLiteral("SELECT name FROM pragma_table_info(:tabela) ORDER BY cid"),
+                                   {{QStringLiteral("tabela"), table}});
+    QStringList colunas;
+    for (int i = 0; i < t.rowCount(); ++i)
+        colunas << t.asString(i, QStringLiteral("name"));
+    return colunas;
+}
+
+// An older file holds the attachments' file before other columns, where a file received a block at a
+// time would be written whole in memory: the table is made again with the file last, its rows kept
+// (each file read whole once, as opening it does). Its index comes back with the schema's indexes.
+void ArquivoDosAnexosPorUltimo(const QString& path)
+{
+    const QString tabela = QStringLiteral("ordem_servico_anexos");
+    const QString arquivo = QStringLiteral("arquivo_anexo");
+    TSqliteConnection conn(path, TSqliteConnection::OpenMode::ReadWrite);
+    const QStringList antigas = ColunasDe(conn, tabela);
+    if (!antigas.contains(arquivo, Qt::CaseInsensitive) || antigas.last().compare(arquivo, Qt::CaseInsensitive) == 0)
+        return;
+    TTransacaoLocal transacao(conn);
+    conn.exec(QStringLiteral("ALTER TABLE ordem_servico_anexos RENAME TO ordem_servico_anexos_antiga"));
+    conn.exec(ScriptCriarTabela(tabela));
+    QStringList comuns;
+    for (const QString& coluna : ColunasDe(conn, tabela))
+        if (antigas.contains(coluna, Qt::CaseInsensitive))
+            comuns << coluna;
+    const QString lista = comuns.join(QStringLiteral(", "));
+    conn.exec(
+        QStringLiteral("INSERT INTO ordem_servico_anexos (%1) SELECT %1 FROM ordem_servico_anexos_antiga").arg(lista));
+    conn.exec(QStringLiteral("DROP TABLE ordem_servico_anexos_antiga"));
+    transacao.Confirmar();
+}
+
 bool BancoIntegro(const QString& path)
 {
     try {
@@ -118,6 +154,7 @@ void TConfigDB::AtualizarBancoLocal()
     if (!TabelaExiste(path, QStringLiteral("produto_servico")))
         ExecutarScriptBanco(path);
     AdicionarColunasNovas(path);
+    ArquivoDosAnexosPorUltimo(path);
     for (const char* tabela : kTabelasNovas)
         ExecutarSQL(path, ScriptCriarTabela(QString::fromLatin1(tabela)), true);
     if (TabelaExiste(path, QStringLiteral("funcionario")))

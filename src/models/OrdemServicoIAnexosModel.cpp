@@ -1,6 +1,9 @@
 #include "models/OrdemServicoIAnexosModel.h"
 
+#include "db/BlobLocal.h"
+#include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
+#include "db/TransacaoLocal.h"
 #include "models/IsolamentoSinc.h"
 #include "models/OrdemNoDispositivo.h"
 #include "models/PendenciasSincModel.h"
@@ -9,7 +12,8 @@
 namespace {
 
 // The bytes are bound once: VALUES() reuses them in the update branch instead of sending the
-// file a second time. The server's clock stamps the change, whenever the device sends it.
+// file a second time. The server's clock stamps the change, whenever the device sends it. The file
+// goes a block at a time (TBlobLocal::EmBlocos).
 const QString kGravarNoServidor = QStringLiteral(
     "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, "
     "updated_on) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, :descricao, :arquivo_anexo, :created_on, "
@@ -17,17 +21,47 @@ const QString kGravarNoServidor = QStringLiteral(
     "arquivo_anexo = VALUES(arquivo_anexo), updated_on = CURRENT_TIMESTAMP");
 
 // The device takes the server's stamp of what it sent, so the download that meets the file again
-// knows it in step and leaves its bytes on the server.
-const QString kMarcarEnviado = QStringLiteral(
-    "UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on WHERE item_uuid = :item_uuid");
+// knows it in step and leaves its bytes on the server. SQLite writes a changed row whole, its file
+// read into memory twice over, unless the file itself is replaced: it is, by zeroblob(n), and put
+// back from a copy that waits in a temporary table (MarcarEnviado).
+const QString kMarcarEnviado =
+    QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on, arquivo_anexo = "
+                   "CASE WHEN :tamanho IS NULL THEN NULL ELSE zeroblob(:tamanho) END WHERE item_uuid = :item_uuid");
 
 // A change of the device's own that the server refused is not overwritten: it waits to be sent.
+// The file's bytes are written after the row, a block at a time, into zeroblob(:tamanho).
 const QString kGravarRecebido = QStringLiteral(
     "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, "
-    "updated_on, Indic_Sync) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, :descricao, :arquivo_anexo, "
-    ":created_on, :updated_on, 1) ON CONFLICT(item_uuid) DO UPDATE SET item = :item, tipo = :tipo, "
-    "descricao = :descricao, arquivo_anexo = :arquivo_anexo, updated_on = :updated_on, Indic_Sync = 1 "
+    "updated_on, Indic_Sync) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, :descricao, "
+    "CASE WHEN :tamanho IS NULL THEN NULL ELSE zeroblob(:tamanho) END, :created_on, :updated_on, 1) "
+    "ON CONFLICT(item_uuid) DO UPDATE SET item = :item, tipo = :tipo, descricao = :descricao, "
+    "arquivo_anexo = excluded.arquivo_anexo, updated_on = :updated_on, Indic_Sync = 1 "
     "WHERE IFNULL(ordem_servico_anexos.Indic_Sync, 1) <> 0");
+
+// One block of the server's file, with the version it belongs to: a file changed between two
+// blocks shows another stamp or size.
+const QString kBlocoDoServidor = QStringLiteral(
+    "SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on, LENGTH(arquivo_anexo) AS tamanho, "
+    "SUBSTRING(arquivo_anexo, :desde, :quantos) AS bloco FROM ordem_servico_anexos WHERE item_uuid = :item_uuid");
+
+const QString kTabela = QStringLiteral("ordem_servico_anexos");
+const QString kArquivo = QStringLiteral("arquivo_anexo");
+
+// Bytes of a file moved at a time, either way. Each side of the link holds about one block (a
+// received one twice: the client library's copy and ours); each block received makes the server
+// read the whole file again, so blocks are not made smaller than memory needs.
+constexpr qint64 kBlocoPadrao = 8 * 1024 * 1024;
+
+// TARVIK_ANEXO_BLOCO_KB sets another size (the tests make files of many blocks with it).
+qint64 BlocoDoAnexo()
+{
+    bool definido = false;
+    const qint64 kb = qEnvironmentVariableIntValue("TARVIK_ANEXO_BLOCO_KB", &definido);
+    return definido && kb > 0 ? kb * 1024 : kBlocoPadrao;
+}
+
+// A file that changed on the server again at each of these tries waits for the next run.
+constexpr int kTentativasDeRecebimento = 3;
 
 // Room in the server's packet for the statement and the attachment's other columns.
 constexpr qint64 kFolgaDoPacote = 64 * 1024;
@@ -58,6 +92,130 @@ bool EmDiaNoDispositivo(const TMemTable& Alterados, int Linha)
                         {QStringLiteral("descricao"), Alterados.value(Linha, QStringLiteral("descricao"))},
                         {QStringLiteral("tamanho"), Alterados.value(Linha, QStringLiteral("tamanho"))}})
                .toInt() > 0;
+}
+
+// One attachment of the device on the server, its file read from the local row a block at a time.
+void GravarNoServidor(const TMemTable& Pendentes, int Linha)
+{
+    SqlParams params{
+        {QStringLiteral("item"), Pendentes.asInteger(Linha, QStringLiteral("item"))},
+        {QStringLiteral("item_uuid"), Pendentes.asString(Linha, QStringLiteral("item_uuid"))},
+        {QStringLiteral("ordem_uuid"), Pendentes.asString(Linha, QStringLiteral("ordem_uuid"))},
+        {QStringLiteral("tipo"), Pendentes.asString(Linha, QStringLiteral("tipo"))},
+        {QStringLiteral("descricao"), Pendentes.asString(Linha, QStringLiteral("descricao"))},
+        {QStringLiteral("created_on"), DateTimeOrNull(Pendentes.asDateTime(Linha, QStringLiteral("created_on")))}};
+    if (Pendentes.isNull(Linha, QStringLiteral("tamanho"))) {
+        dm->conexao_Remota.exec(kGravarNoServidor, params.set(QStringLiteral("arquivo_anexo"), NullBlob()));
+        return;
+    }
+    // Closed before the row is marked sent: a statement on the row ends the handle.
+    const TBlobLocal arquivo(dm->conexao, kTabela, kArquivo, Pendentes.asLargeInt(Linha, QStringLiteral("linha")),
+                             TBlobLocal::Leitura);
+    dm->conexao_Remota.exec(kGravarNoServidor,
+                            params.set(QStringLiteral("arquivo_anexo"), arquivo.EmBlocos(BlocoDoAnexo())));
+}
+
+// The sent row marked in step with the server, its file copied out and back a block at a time, all
+// in one local transaction.
+void MarcarEnviado(const QString& ItemUuid, const QVariant& Carimbo)
+{
+    TTransacaoLocal transacao(dm->conexao);
+    const TMemTable linha = dm->conexao.query(
+        QStringLiteral("SELECT rowid AS linha, LENGTH(arquivo_anexo) AS tamanho FROM ordem_servico_anexos "
+                       "WHERE item_uuid = :item_uuid"),
+        {{QStringLiteral("item_uuid"), ItemUuid}});
+    if (linha.isEmpty())
+        return; // removed on the device meanwhile
+    const QVariant tamanho = linha.value(0, QStringLiteral("tamanho"));
+    const SqlParams marca{{QStringLiteral("updated_on"), Carimbo},
+                          {QStringLiteral("tamanho"), tamanho},
+                          {QStringLiteral("item_uuid"), ItemUuid}};
+    if (tamanho.isNull()) {
+        dm->conexao.exec(kMarcarEnviado, marca);
+        transacao.Confirmar();
+        return;
+    }
+    const qint64 rowid = linha.asLargeInt(0, QStringLiteral("linha"));
+    const QString espera = QStringLiteral("anexo_em_espera");
+    const QString temp = QStringLiteral("temp");
+    dm->conexao.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS anexo_em_espera (arquivo BLOB)"));
+    dm->conexao.exec(QStringLiteral("INSERT INTO temp.anexo_em_espera (rowid, arquivo) VALUES (1, zeroblob(:tamanho))"),
+                     {{QStringLiteral("tamanho"), tamanho}});
+    TBlobLocal(dm->conexao, espera, QStringLiteral("arquivo"), 1, TBlobLocal::Escrita, temp)
+        .CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Leitura), BlocoDoAnexo());
+    dm->conexao.exec(kMarcarEnviado, marca);
+    TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Escrita)
+        .CopiarDe(TBlobLocal(dm->conexao, espera, QStringLiteral("arquivo"), 1, TBlobLocal::Leitura, temp),
+                  BlocoDoAnexo());
+    dm->conexao.exec(QStringLiteral("DELETE FROM temp.anexo_em_espera"));
+    transacao.Confirmar();
+}
+
+TMemTable BlocoDoServidor(const QString& ItemUuid, qint64 Desde)
+{
+    return dm->conexao_Remota.query(kBlocoDoServidor, {{QStringLiteral("item_uuid"), ItemUuid},
+                                                       {QStringLiteral("desde"), Desde + 1},
+                                                       {QStringLiteral("quantos"), BlocoDoAnexo()}});
+}
+
+// The row as the server's first block describes it, its file to be written after it.
+SqlParams LinhaRecebida(const TMemTable& Bloco)
+{
+    SqlParams params;
+    for (const char* coluna :
+         {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on", "tamanho"})
+        params.set(QString::fromLatin1(coluna), Bloco.value(0, QString::fromLatin1(coluna)));
+    return params;
+}
+
+qint64 LinhaLocal(const QString& ItemUuid)
+{
+    return dm->conexao
+        .scalar(QStringLiteral("SELECT rowid FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
+                {{QStringLiteral("item_uuid"), ItemUuid}})
+        .toLongLong();
+}
+
+// The server's attachment into the local row, its file a block at a time, all in one local
+// transaction: a run cut short leaves the row as it was, and the next run fetches the file again.
+// False when the file changed on the server between two blocks (nothing is kept of it then).
+bool ReceberArquivo(const QString& ItemUuid)
+{
+    TTransacaoLocal transacao(dm->conexao);
+    TMemTable bloco = BlocoDoServidor(ItemUuid, 0);
+    // Gone from the server since the list; or no row changed, and the device's own unsent version
+    // stays.
+    if (bloco.isEmpty() || dm->conexao.exec(kGravarRecebido, LinhaRecebida(bloco)) == 0)
+        return true;
+    if (!bloco.isNull(0, QStringLiteral("tamanho"))) {
+        const QVariant versao = bloco.value(0, QStringLiteral("updated_on"));
+        const qint64 tamanho = bloco.asLargeInt(0, QStringLiteral("tamanho"));
+        TBlobLocal arquivo(dm->conexao, kTabela, kArquivo, LinhaLocal(ItemUuid), TBlobLocal::Escrita);
+        for (qint64 desde = 0;;) {
+            arquivo.Escrever(desde, bloco.asBytes(0, QStringLiteral("bloco")));
+            desde += BlocoDoAnexo();
+            if (desde >= tamanho)
+                break;
+            bloco.clear(); // one block held at a time
+            bloco = BlocoDoServidor(ItemUuid, desde);
+            if (bloco.isEmpty() || bloco.value(0, QStringLiteral("updated_on")) != versao ||
+                bloco.asLargeInt(0, QStringLiteral("tamanho")) != tamanho)
+                return false;
+        }
+    }
+    transacao.Confirmar();
+    return true;
+}
+
+// A file changed on the server while it came is fetched again from its start; one that keeps
+// changing waits for the next run.
+void GravarRecebido(const QString& ItemUuid)
+{
+    for (int tentativa = 1; tentativa <= kTentativasDeRecebimento; ++tentativa)
+        if (ReceberArquivo(ItemUuid))
+            return;
+    throw ERegistroRecusado(QStringLiteral("Anexo %1 alterado no servidor durante o recebimento").arg(ItemUuid),
+                            QStringLiteral("arquivo alterado no servidor durante o recebimento"));
 }
 
 } // namespace
@@ -180,10 +338,9 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
 {
     Q_UNUSED(EmpresaID) // the local file holds only the bound company's orders
 
-    // The list leaves the bytes out; each file is read when its turn comes, so a run holds one
-    // attachment in memory at a time however many are pending.
+    // The list leaves the bytes out; each file is read a block at a time when its turn comes.
     const TMemTable pendentes = dm->conexao.query(
-        QStringLiteral("SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on, "
+        QStringLiteral("SELECT rowid AS linha, item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on, "
                        "LENGTH(arquivo_anexo) AS tamanho FROM ordem_servico_anexos WHERE Indic_Sync = 0"));
     TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Envio,
                                TTipoRegistroSinc::Anexo, Notifica);
@@ -203,24 +360,11 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
                 continue;
             }
             isolamento.Gravar(itemUuid, rotulo, [&] {
-                const QVariant arquivo =
-                    dm->conexao
-                        .query(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
-                               {{QStringLiteral("item_uuid"), itemUuid}})
-                        .value(0, QStringLiteral("arquivo_anexo"));
-                dm->conexao_Remota.exec(
-                    kGravarNoServidor,
-                    {{QStringLiteral("item"), pendentes.asInteger(i, QStringLiteral("item"))},
-                     {QStringLiteral("item_uuid"), itemUuid},
-                     {QStringLiteral("ordem_uuid"), ordemUuid},
-                     {QStringLiteral("tipo"), pendentes.asString(i, QStringLiteral("tipo"))},
-                     {QStringLiteral("descricao"), descricao},
-                     {QStringLiteral("arquivo_anexo"), arquivo},
-                     {QStringLiteral("created_on"), DateTimeOrNull(pendentes.asDateTime(i, QStringLiteral("created_on")))}});
+                GravarNoServidor(pendentes, i);
                 const QVariant carimbo = dm->conexao_Remota.scalar(
                     QStringLiteral("SELECT updated_on FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
                     {{QStringLiteral("item_uuid"), itemUuid}});
-                dm->conexao.exec(kMarcarEnviado, {{QStringLiteral("updated_on"), carimbo}, {QStringLiteral("item_uuid"), itemUuid}});
+                MarcarEnviado(itemUuid, carimbo);
             });
         }
     } catch (const std::exception& e) {
@@ -268,21 +412,9 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
             const QString descricao = alterados.asString(i, QStringLiteral("descricao"));
             Notificar(Notifica, QStringLiteral("Atualizando item: ") + descricao, mtInformation);
             isolamento.Gravar(
-                itemUuid, [&] { return RotuloAnexo(descricao, alterados.asInteger(i, QStringLiteral("item")), ordemUuid); },
-                [&] {
-                    const QVariant arquivo =
-                        dm->conexao_Remota
-                            .query(QStringLiteral(
-                                       "SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
-                                   {{QStringLiteral("item_uuid"), itemUuid}})
-                            .value(0, QStringLiteral("arquivo_anexo"));
-                    SqlParams params;
-                    for (const char* coluna :
-                         {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on"})
-                        params.set(QString::fromLatin1(coluna), alterados.value(i, QString::fromLatin1(coluna)));
-                    params.set(QStringLiteral("arquivo_anexo"), arquivo);
-                    dm->conexao.exec(kGravarRecebido, params);
-                });
+                itemUuid,
+                [&] { return RotuloAnexo(descricao, alterados.asInteger(i, QStringLiteral("item")), ordemUuid); },
+                [&] { GravarRecebido(itemUuid); });
         } catch (const std::exception& e) {
             Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);
             return false;

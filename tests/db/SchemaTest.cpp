@@ -39,8 +39,8 @@ const QMap<QString, QStringList>& expectedColumns()
           "data_concluida", "data_cancelada", "assinatura_Tec", "assinatura_Cli", "created_on", "created_by",
           "updated_on", "excluida_local", "Indic_Sync", "updated_on_servidor"}},
         {"ordem_servico_anexos",
-         {"item", "item_uuid", "ordem_uuid", "tipo", "arquivo_anexo", "descricao", "created_on", "updated_on",
-          "Indic_Sync"}},
+         {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on", "Indic_Sync",
+          "arquivo_anexo"}},
         {"ordem_servico_itens",
          {"item", "item_uuid", "ordem_uuid", "prodserver_uuid", "tipo", "descricao", "valor_unitario", "quantidade",
           "total", "created_on", "updated_on", "Indic_Sync"}},
@@ -268,6 +268,35 @@ TEST_F(SchemaUpgradeTest, FileMadeBeforeAnIndexJoinedTheSchemaGainsIt)
     TSqliteConnection conn(path());
     EXPECT_EQ(indexesOf(conn), expectedIndexes());
     EXPECT_EQ(conn.scalar("SELECT ordem_uuid FROM ordem_servico_itens").toString(), "{O}");
+}
+
+TEST_F(SchemaUpgradeTest, AttachmentsOfAnOlderFileKeepTheirRowsWithTheFileMovedLast)
+{
+    const QByteArray foto("\x89PNG\0\r\n\xff", 8);
+    {
+        TSqliteConnection old(path(), TSqliteConnection::OpenMode::CreateUTF8);
+        old.exec("CREATE TABLE produto_servico (id INTEGER PRIMARY KEY)");
+        old.exec("CREATE TABLE ordem_servico (ordem_uuid TEXT PRIMARY KEY)");
+        old.exec("INSERT INTO ordem_servico VALUES ('{O}')");
+        old.exec("CREATE TABLE ordem_servico_anexos (item INTEGER, item_uuid VARCHAR (80) PRIMARY KEY, ordem_uuid "
+                 "VARCHAR (80) NOT NULL, tipo VARCHAR (20), arquivo_anexo BLOB, descricao TEXT, created_on DATETIME, "
+                 "updated_on DATETIME, Indic_Sync INTEGER (1) DEFAULT (0))");
+        old.exec(
+            "INSERT INTO ordem_servico_anexos VALUES (1, '{A}', '{O}', 'foto', :b, 'Fachada', '2024-01-02 03:04:05', "
+            "'2024-01-03 03:04:05', 1)",
+            {{"b", foto}});
+    }
+    TConfigDB::AtualizarBancoLocal();
+    TSqliteConnection conn(path());
+    EXPECT_EQ(columnsOf(conn, "ordem_servico_anexos"), expectedColumns().value("ordem_servico_anexos"));
+    const TMemTable t = conn.query("SELECT * FROM ordem_servico_anexos");
+    ASSERT_EQ(t.rowCount(), 1);
+    EXPECT_EQ(t.asBytes(0, "arquivo_anexo"), foto);
+    EXPECT_EQ(t.asString(0, "descricao"), "Fachada");
+    EXPECT_EQ(t.asString(0, "updated_on"), "2024-01-03 03:04:05");
+    EXPECT_EQ(t.asInteger(0, "Indic_Sync"), 1);
+    EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_anexos_ordem'").toInt(), 1);
+    EXPECT_FALSE(TabelaExiste(path(), "ordem_servico_anexos_antiga"));
 }
 
 TEST_F(SchemaUpgradeTest, ResetDeletesTheFileWithItsJournalAndRecreatesItEmpty)

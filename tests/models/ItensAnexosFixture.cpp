@@ -1,16 +1,5 @@
 #include "ItensAnexosFixture.h"
 
-#include <QRandomGenerator>
-
-QByteArray BytesAleatorios(qsizetype tamanho, quint32 semente)
-{
-    QByteArray bytes(tamanho, Qt::Uninitialized);
-    QRandomGenerator gen(semente);
-    for (qsizetype i = 0; i < tamanho; ++i)
-        bytes[i] = char(gen.generate() & 0xff);
-    return bytes;
-}
-
 void InserirOrdemLocal(const QString& ordemUuid, int empresaId, const QString& tecnicoUuid)
 {
     dm->conexao.exec(QStringLiteral("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, cliente_uuid, tecnico_uuid, "

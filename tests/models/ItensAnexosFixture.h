@@ -3,6 +3,7 @@
 // Shared arrangements for the order items and attachments tests: orders created with plain
 // statements, notification recording, and two simulated devices on one test server.
 #include "models/BaseModel.h"
+#include "support/BytesAleatorios.h"
 #include "support/MySqlTestDatabase.h"
 #include "support/TempHome.h"
 
@@ -10,9 +11,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-
-// Deterministic pseudo-random bytes (every byte value occurs, NULs included).
-QByteArray BytesAleatorios(qsizetype tamanho, quint32 semente);
 
 // An order in the local file of the device in use (dm).
 void InserirOrdemLocal(const QString& ordemUuid, int empresaId = 1, const QString& tecnicoUuid = QStringLiteral("{TEC-1}"));

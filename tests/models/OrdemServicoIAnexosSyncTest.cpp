@@ -4,6 +4,7 @@
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "models/OrdemServicoIAnexosModel.h"
 #include "models/PendenciasSincModel.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,15 @@ protected:
                                 {QStringLiteral("t"), tipo},
                                 {QStringLiteral("b"), bytes}});
     }
+    // A counter of the device's own session on the server.
+    qint64 NaSessao(const QString& contador)
+    {
+        return dm->conexao_Remota
+            .scalar(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                                   "WHERE VARIABLE_NAME = :nome"),
+                    {{QStringLiteral("nome"), contador}})
+            .toLongLong();
+    }
     bool Enviar(Notificacoes& avisos)
     {
         return TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(kEmpresa, avisos.callback());
@@ -117,6 +127,72 @@ TEST_P(AnexosIdaEVoltaTest, AttachmentsArriveOnTheOtherDeviceByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(ComESemAviso, AnexosIdaEVoltaTest, ::testing::Bool());
+
+// Blocks of 64 KiB: a file of ten and a bit goes up in eleven pieces and comes down in eleven.
+class AnexosEmBlocosTest : public AnexosSyncTest {
+protected:
+    void SetUp() override
+    {
+        blocos.Set("TARVIK_ANEXO_BLOCO_KB", "64");
+        AnexosSyncTest::SetUp();
+    }
+    static constexpr qsizetype kBloco = 64 * 1024;
+    ScopedEnv blocos;
+};
+
+TEST_F(AnexosEmBlocosTest, AFileOfManyBlocksArrivesOnTheOtherDeviceByteForByte)
+{
+    OrdemEmTodaParte(kOrdem);
+    const QByteArray audio = BytesAleatorios(10 * kBloco + 5, 11);
+    ASSERT_TRUE(
+        TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("audio"), QStringLiteral("Gravação"), audio));
+
+    Notificacoes avisos;
+    const QString pedacos = QStringLiteral("COM_STMT_SEND_LONG_DATA");
+    qint64 antes = NaSessao(pedacos);
+    ASSERT_TRUE(Enviar(avisos));
+    EXPECT_EQ(NaSessao(pedacos) - antes, 11);
+    // Marked sent, its file put back whole.
+    EXPECT_TRUE(NoDispositivo(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos")).toByteArray() == audio);
+    EXPECT_EQ(Pendentes(), 0);
+    EXPECT_TRUE(NoServidor(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos")).toByteArray() == audio);
+
+    b->usar();
+    const QString comandos = QStringLiteral("COM_STMT_EXECUTE");
+    antes = NaSessao(comandos);
+    ASSERT_TRUE(Receber(avisos));
+    // The list, eleven blocks and the counter's own reading.
+    EXPECT_EQ(NaSessao(comandos) - antes, 13);
+    EXPECT_TRUE(avisos.textos(mtError).isEmpty()) << avisos.textos(mtError).join(" | ").toStdString();
+    EXPECT_TRUE(NoDispositivo(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos")).toByteArray() == audio);
+    EsperarMesmasLinhas(AnexosNoServidor(), AnexosNoDispositivo(), kColunas);
+    EXPECT_EQ(Pendentes(), 0);
+}
+
+TEST_F(AnexosEmBlocosTest, AFileOfManyBlocksLeavesTheDevicesUnsentChangeAlone)
+{
+    OrdemEmTodaParte(kOrdem);
+    InserirAnexoServidor(QStringLiteral("{A-1}"), kOrdem, BytesAleatorios(3 * kBloco + 1, 1));
+    b->usar();
+    Notificacoes avisos;
+    ASSERT_TRUE(Receber(avisos));
+
+    const QByteArray doAparelho = BytesAleatorios(2 * kBloco + 9, 2);
+    dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_anexos SET arquivo_anexo = :b, descricao = 'No aparelho', "
+                                    "Indic_Sync = 0"),
+                     {{QStringLiteral("b"), doAparelho}});
+    servidor->admin().exec(
+        QStringLiteral("UPDATE ordem_servico_anexos SET arquivo_anexo = :b, descricao = 'No servidor', "
+                       "updated_on = updated_on + INTERVAL 1 HOUR"),
+        {{QStringLiteral("b"), BytesAleatorios(5 * kBloco + 3, 3)}});
+    ASSERT_TRUE(Receber(avisos));
+    EXPECT_TRUE(avisos.textos(mtError).isEmpty());
+    const TMemTable local = AnexosNoDispositivo();
+    ASSERT_EQ(local.rowCount(), 1);
+    EXPECT_TRUE(local.asBytes(0, "arquivo_anexo") == doAparelho);
+    EXPECT_EQ(local.asString(0, "descricao"), QStringLiteral("No aparelho"));
+    EXPECT_EQ(Pendentes(), 1);
+}
 
 TEST_F(AnexosSyncTest, SecondUploadSendsOnlyTheNewAttachment)
 {

@@ -12,9 +12,7 @@
 #include "controllers/OrdemServicoItensController.h"
 #include "db/Tdm.h"
 #include "models/PendenciasSincModel.h"
-#include "views/ThreadSincronizacao.h"
 
-#include <QMutex>
 
 #include <ostream>
 
@@ -35,29 +33,7 @@ void PrintTo(const Falha& f, std::ostream* os)
         << f.comando;
 }
 
-class SincronizacaoFalhasTest : public SincronizacaoTelaTest, public ::testing::WithParamInterface<Falha> {
-protected:
-    // One run of every group on its own thread, as the synchronisation screen starts it.
-    bool Executar(QStringList* erros = nullptr)
-    {
-        QMutex guarda;
-        bool falhou = false;
-        TThreadSincronizacao run(7, kTecnico, TGruposSincronizacao{},
-                                 [&](const QString& Msg, TMsgDlgType Kind) {
-                                     if (Kind != mtError)
-                                         return;
-                                     QMutexLocker trava(&guarda);
-                                     falhou = true;
-                                     if (erros)
-                                         *erros << Msg;
-                                 },
-                                 {});
-        run.start();
-        EXPECT_TRUE(WaitUntil([&] { return run.isFinished(); }));
-        run.wait();
-        return !falhou && !run.TerminouComErro();
-    }
-};
+class SincronizacaoFalhasTest : public SincronizacaoTelaTest, public ::testing::WithParamInterface<Falha> {};
 
 TEST_P(SincronizacaoFalhasTest, NextRunEndsInTheSameStateOnBothSides)
 {

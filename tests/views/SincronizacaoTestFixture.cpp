@@ -16,8 +16,10 @@
 #include "ui/ModalResult.h"
 #include "ui/TvkButton.h"
 #include "views/FrmSincronizacao.h"
+#include "views/ThreadSincronizacao.h"
 
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QTest>
 
@@ -126,6 +128,26 @@ QMap<QString, QDateTime> SincronizacaoTelaTest::Marcas() const
 void SincronizacaoTelaTest::FixarRelogioServidor(const QString& utc)
 {
     empresa_test::FixarRelogioServidor(utc);
+}
+
+bool SincronizacaoTelaTest::Executar(QStringList* erros)
+{
+    QMutex guarda;
+    bool falhou = false;
+    TThreadSincronizacao run(7, kTecnico, TGruposSincronizacao{},
+                             [&](const QString& Msg, TMsgDlgType Kind) {
+                                 if (Kind != mtError)
+                                     return;
+                                 QMutexLocker trava(&guarda);
+                                 falhou = true;
+                                 if (erros)
+                                     *erros << Msg;
+                             },
+                             {});
+    run.start();
+    EXPECT_TRUE(WaitUntil([&] { return run.isFinished(); }));
+    run.wait();
+    return !falhou && !run.TerminouComErro();
 }
 
 void SincronizacaoTelaTest::UsarPorta(quint16 porta)

@@ -64,6 +64,9 @@ protected:
     void FixarRelogioServidor(const QString& utc);
     // Sends the application's central connection through this local port, in the plain protocol.
     void UsarPorta(quint16 porta);
+    // One run of every group on its own thread, as the synchronisation screen starts it, while this
+    // thread's event loop turns. True when it ended without an error; erros gets their texts.
+    bool Executar(QStringList* erros = nullptr);
 
     // Rows arranged on the server as the back office would make them.
     void InserirClienteServidor(const QString& uuid, int id, const QString& razao);
