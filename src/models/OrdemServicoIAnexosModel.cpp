@@ -22,11 +22,13 @@ const QString kGravarNoServidor = QStringLiteral(
 
 // The device takes the server's stamp of what it sent, so the download that meets the file again
 // knows it in step and leaves its bytes on the server. SQLite writes a changed row whole, its file
-// read into memory twice over, unless the file itself is replaced: it is, by zeroblob(n), and put
-// back from a copy that waits in a temporary table (MarcarEnviado).
-const QString kMarcarEnviado =
+// read into memory twice over, unless the file itself is replaced: a file of more than one block
+// is, by zeroblob(n), and put back from a copy that waits in a temporary table (MarcarEnviado).
+const QString kMarcarEnviado = QStringLiteral(
+    "UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on WHERE item_uuid = :item_uuid");
+const QString kMarcarEnviadoSemArquivo =
     QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on, arquivo_anexo = "
-                   "CASE WHEN :tamanho IS NULL THEN NULL ELSE zeroblob(:tamanho) END WHERE item_uuid = :item_uuid");
+                   "zeroblob(:tamanho) WHERE item_uuid = :item_uuid");
 
 // A change of the device's own that the server refused is not overwritten: it waits to be sent.
 // The file's bytes are written after the row, a block at a time, into zeroblob(:tamanho).
@@ -115,8 +117,31 @@ void GravarNoServidor(const TMemTable& Pendentes, int Linha)
                             params.set(QStringLiteral("arquivo_anexo"), arquivo.EmBlocos(BlocoDoAnexo())));
 }
 
-// The sent row marked in step with the server, its file copied out and back a block at a time, all
-// in one local transaction.
+// A file of more than one block waits, during the local transaction it is written in, in a
+// temporary table of this connection (row 1). Returns the waiting copy, of Tamanho zero bytes.
+TBlobLocal NovaEspera(qint64 Tamanho)
+{
+    dm->conexao.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS anexo_em_espera (arquivo BLOB)"));
+    dm->conexao.exec(QStringLiteral("INSERT OR REPLACE INTO temp.anexo_em_espera (rowid, arquivo) "
+                                    "VALUES (1, zeroblob(:tamanho))"),
+                     {{QStringLiteral("tamanho"), Tamanho}});
+    return TBlobLocal(dm->conexao, QStringLiteral("anexo_em_espera"), QStringLiteral("arquivo"), 1, TBlobLocal::Escrita,
+                      QStringLiteral("temp"));
+}
+
+TBlobLocal Espera()
+{
+    return TBlobLocal(dm->conexao, QStringLiteral("anexo_em_espera"), QStringLiteral("arquivo"), 1, TBlobLocal::Leitura,
+                      QStringLiteral("temp"));
+}
+
+void LimparEspera()
+{
+    dm->conexao.exec(QStringLiteral("DELETE FROM temp.anexo_em_espera"));
+}
+
+// The sent row marked in step with the server in one local transaction; a file of more than one
+// block is copied out and back a block at a time.
 void MarcarEnviado(const QString& ItemUuid, const QVariant& Carimbo)
 {
     TTransacaoLocal transacao(dm->conexao);
@@ -130,24 +155,17 @@ void MarcarEnviado(const QString& ItemUuid, const QVariant& Carimbo)
     const SqlParams marca{{QStringLiteral("updated_on"), Carimbo},
                           {QStringLiteral("tamanho"), tamanho},
                           {QStringLiteral("item_uuid"), ItemUuid}};
-    if (tamanho.isNull()) {
+    if (tamanho.isNull() || tamanho.toLongLong() <= BlocoDoAnexo()) {
         dm->conexao.exec(kMarcarEnviado, marca);
         transacao.Confirmar();
         return;
     }
     const qint64 rowid = linha.asLargeInt(0, QStringLiteral("linha"));
-    const QString espera = QStringLiteral("anexo_em_espera");
-    const QString temp = QStringLiteral("temp");
-    dm->conexao.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS anexo_em_espera (arquivo BLOB)"));
-    dm->conexao.exec(QStringLiteral("INSERT INTO temp.anexo_em_espera (rowid, arquivo) VALUES (1, zeroblob(:tamanho))"),
-                     {{QStringLiteral("tamanho"), tamanho}});
-    TBlobLocal(dm->conexao, espera, QStringLiteral("arquivo"), 1, TBlobLocal::Escrita, temp)
+    NovaEspera(tamanho.toLongLong())
         .CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Leitura), BlocoDoAnexo());
-    dm->conexao.exec(kMarcarEnviado, marca);
-    TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Escrita)
-        .CopiarDe(TBlobLocal(dm->conexao, espera, QStringLiteral("arquivo"), 1, TBlobLocal::Leitura, temp),
-                  BlocoDoAnexo());
-    dm->conexao.exec(QStringLiteral("DELETE FROM temp.anexo_em_espera"));
+    dm->conexao.exec(kMarcarEnviadoSemArquivo, marca);
+    TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Escrita).CopiarDe(Espera(), BlocoDoAnexo());
+    LimparEspera();
     transacao.Confirmar();
 }
 
@@ -176,35 +194,61 @@ qint64 LinhaLocal(const QString& ItemUuid)
         .toLongLong();
 }
 
-// The server's attachment into the local row, its file a block at a time, all in one local
-// transaction: a run cut short leaves the row as it was, and the next run fetches the file again.
-// False when the file changed on the server between two blocks (nothing is kept of it then).
-bool ReceberArquivo(const QString& ItemUuid)
+// A file of more than one block gathers in the waiting copy, each block written on its own, so the
+// local file stays free for the screens while the server sends. Bloco holds the first block and,
+// on return, the last. False when the file changed on the server between two blocks.
+bool JuntarNaEspera(const QString& ItemUuid, TMemTable& Bloco, qint64 Tamanho)
+{
+    const QVariant versao = Bloco.value(0, QStringLiteral("updated_on"));
+    TBlobLocal espera = NovaEspera(Tamanho);
+    for (qint64 desde = 0;;) {
+        espera.Escrever(desde, Bloco.asBytes(0, QStringLiteral("bloco")));
+        desde += BlocoDoAnexo();
+        if (desde >= Tamanho)
+            return true;
+        Bloco.clear(); // one block held at a time
+        Bloco = BlocoDoServidor(ItemUuid, desde);
+        if (Bloco.isEmpty() || Bloco.value(0, QStringLiteral("updated_on")) != versao ||
+            Bloco.asLargeInt(0, QStringLiteral("tamanho")) != Tamanho)
+            return false;
+    }
+}
+
+// The row and its file written in one local transaction: a run cut short leaves the row as it was,
+// and the next run fetches the file again. No row changed: the device's own unsent version stays.
+void GravarNaLinha(const QString& ItemUuid, const TMemTable& Bloco, bool SemArquivo, bool EmBlocos)
 {
     TTransacaoLocal transacao(dm->conexao);
-    TMemTable bloco = BlocoDoServidor(ItemUuid, 0);
-    // Gone from the server since the list; or no row changed, and the device's own unsent version
-    // stays.
-    if (bloco.isEmpty() || dm->conexao.exec(kGravarRecebido, LinhaRecebida(bloco)) == 0)
-        return true;
-    if (!bloco.isNull(0, QStringLiteral("tamanho"))) {
-        const QVariant versao = bloco.value(0, QStringLiteral("updated_on"));
-        const qint64 tamanho = bloco.asLargeInt(0, QStringLiteral("tamanho"));
+    if (dm->conexao.exec(kGravarRecebido, LinhaRecebida(Bloco)) == 0)
+        return;
+    if (!SemArquivo) {
         TBlobLocal arquivo(dm->conexao, kTabela, kArquivo, LinhaLocal(ItemUuid), TBlobLocal::Escrita);
-        for (qint64 desde = 0;;) {
-            arquivo.Escrever(desde, bloco.asBytes(0, QStringLiteral("bloco")));
-            desde += BlocoDoAnexo();
-            if (desde >= tamanho)
-                break;
-            bloco.clear(); // one block held at a time
-            bloco = BlocoDoServidor(ItemUuid, desde);
-            if (bloco.isEmpty() || bloco.value(0, QStringLiteral("updated_on")) != versao ||
-                bloco.asLargeInt(0, QStringLiteral("tamanho")) != tamanho)
-                return false;
-        }
+        if (EmBlocos)
+            arquivo.CopiarDe(Espera(), BlocoDoAnexo());
+        else
+            arquivo.Escrever(0, Bloco.asBytes(0, QStringLiteral("bloco")));
     }
     transacao.Confirmar();
-    return true;
+}
+
+// The server's attachment into the local row. False when the file changed on the server between
+// two blocks (nothing is kept of it then).
+bool ReceberArquivo(const QString& ItemUuid)
+{
+    TMemTable bloco = BlocoDoServidor(ItemUuid, 0);
+    if (bloco.isEmpty())
+        return true; // gone from the server since the list
+    const bool semArquivo = bloco.isNull(0, QStringLiteral("tamanho"));
+    const bool emBlocos = !semArquivo && bloco.asLargeInt(0, QStringLiteral("tamanho")) > BlocoDoAnexo();
+    if (!emBlocos) {
+        GravarNaLinha(ItemUuid, bloco, semArquivo, false);
+        return true;
+    }
+    const bool juntou = JuntarNaEspera(ItemUuid, bloco, bloco.asLargeInt(0, QStringLiteral("tamanho")));
+    if (juntou)
+        GravarNaLinha(ItemUuid, bloco, false, true);
+    LimparEspera();
+    return juntou;
 }
 
 // A file changed on the server while it came is fetched again from its start; one that keeps
