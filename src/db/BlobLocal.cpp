@@ -43,10 +43,17 @@ void TBlobLocal::Escrever(qint64 Desde, const QByteArray& Bytes)
         FConexao.fail();
 }
 
-void TBlobLocal::CopiarDe(const TBlobLocal& Origem, qint64 Bloco)
+void TBlobLocal::CopiarDe(const TBlobLocal& Origem)
 {
-    for (qint64 desde = 0; desde < FTamanho; desde += Bloco)
-        Escrever(desde, Origem.Ler(desde, qMin(Bloco, FTamanho - desde)));
+    constexpr qint64 kPedaco = 1 << 20;
+    QByteArray pedaco(qsizetype(qMin(kPedaco, FTamanho)), Qt::Uninitialized);
+    for (qint64 desde = 0; desde < FTamanho; desde += kPedaco) {
+        std::lock_guard lock(FConexao.mutex());
+        const int quantos = int(qMin(kPedaco, FTamanho - desde));
+        if (sqlite3_blob_read(Origem.FBlob, pedaco.data(), quantos, int(desde)) != SQLITE_OK ||
+            sqlite3_blob_write(FBlob, pedaco.constData(), quantos, int(desde)) != SQLITE_OK)
+            FConexao.fail();
+    }
 }
 
 QVariant TBlobLocal::EmBlocos(qint64 Bloco) const

@@ -162,9 +162,9 @@ void MarcarEnviado(const QString& ItemUuid, const QVariant& Carimbo)
     }
     const qint64 rowid = linha.asLargeInt(0, QStringLiteral("linha"));
     NovaEspera(tamanho.toLongLong())
-        .CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Leitura), BlocoDoAnexo());
+        .CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Leitura));
     dm->conexao.exec(kMarcarEnviadoSemArquivo, marca);
-    TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Escrita).CopiarDe(Espera(), BlocoDoAnexo());
+    TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Escrita).CopiarDe(Espera());
     LimparEspera();
     transacao.Confirmar();
 }
@@ -224,7 +224,7 @@ void GravarNaLinha(const QString& ItemUuid, const TMemTable& Bloco, bool SemArqu
     if (!SemArquivo) {
         TBlobLocal arquivo(dm->conexao, kTabela, kArquivo, LinhaLocal(ItemUuid), TBlobLocal::Escrita);
         if (EmBlocos)
-            arquivo.CopiarDe(Espera(), BlocoDoAnexo());
+            arquivo.CopiarDe(Espera());
         else
             arquivo.Escrever(0, Bloco.asBytes(0, QStringLiteral("bloco")));
     }
