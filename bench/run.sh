@@ -5,7 +5,7 @@
 # and the peak memory (VmHWM) of each measured phase.
 #   bench/run.sh [Google Benchmark flags for the order-list benchmark, e.g. --benchmark_repetitions=5]
 # Extra CMake arguments come from CMAKE_ARGS (e.g. -DCMAKE_CXX_COMPILER_LAUNCHER=ccache).
-# The table is also written to build-bench/resultados.md. A whole run takes about five minutes, one
+# The table is also written to build-bench/resultados.md. A whole run takes about ten minutes, one
 # of them the synchronisation benchmark waiting out the marks' safety margin.
 set -euo pipefail
 
