@@ -25,8 +25,9 @@ public:
     qint64 Tamanho() const { return FTamanho; }
     QByteArray Ler(qint64 Desde, qint64 Quantos) const;
     void Escrever(qint64 Desde, const QByteArray& Bytes);
-    // The bytes of Origem, a blob of the same connection and of this very size, a megabyte at a time: a copy between two local files
-    // needs no larger piece, and each byte of it is memory held while the pages fill.
+    // The bytes of Origem, a blob of the same connection and of this very size, a megabyte at a
+    // time: a copy between two local files needs no larger piece, and each byte of it is memory
+    // held while the pages fill.
     void CopiarDe(const TBlobLocal& Origem);
     // A statement parameter (TBlobEmBlocos) that reads this BLOB Bloco bytes at a time; valid while
     // this handle lives.

@@ -161,8 +161,7 @@ void MarcarEnviado(const QString& ItemUuid, const QVariant& Carimbo)
         return;
     }
     const qint64 rowid = linha.asLargeInt(0, QStringLiteral("linha"));
-    NovaEspera(tamanho.toLongLong())
-        .CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Leitura));
+    NovaEspera(tamanho.toLongLong()).CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Leitura));
     dm->conexao.exec(kMarcarEnviadoSemArquivo, marca);
     TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Escrita).CopiarDe(Espera());
     LimparEspera();
@@ -397,10 +396,14 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
             Notificar(Notifica, QStringLiteral("Enviando item: ") + descricao, mtInformation);
             const QString itemUuid = pendentes.asString(i, QStringLiteral("item_uuid"));
             const QString ordemUuid = pendentes.asString(i, QStringLiteral("ordem_uuid"));
-            auto rotulo = [&] { return RotuloAnexo(descricao, pendentes.asInteger(i, QStringLiteral("item")), ordemUuid); };
-            if (pendentes.asLargeInt(i, QStringLiteral("tamanho")) + descricao.toUtf8().size() + kFolgaDoPacote > limite) {
-                isolamento.Separar(itemUuid, rotulo(),
-                                   QStringLiteral("arquivo maior que o limite do servidor (%1 MB)").arg(limite / (1024 * 1024)));
+            auto rotulo = [&] {
+                return RotuloAnexo(descricao, pendentes.asInteger(i, QStringLiteral("item")), ordemUuid);
+            };
+            if (pendentes.asLargeInt(i, QStringLiteral("tamanho")) + descricao.toUtf8().size() + kFolgaDoPacote >
+                limite) {
+                isolamento.Separar(
+                    itemUuid, rotulo(),
+                    QStringLiteral("arquivo maior que o limite do servidor (%1 MB)").arg(limite / (1024 * 1024)));
                 continue;
             }
             isolamento.Gravar(itemUuid, rotulo, [&] {

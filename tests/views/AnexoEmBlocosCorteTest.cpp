@@ -1,6 +1,6 @@
-// The server goes away while an attachment comes down a block at a time: the device keeps none of
-// the blocks it had, neither as a new row nor over the version it held, and the next run fetches
-// the file whole.
+// An attachment coming down a block at a time. The server goes away: the device keeps none of the
+// blocks it had, neither as a new row nor over the version it held, and the next run fetches the
+// file whole. The file changes on the server: the device starts it again and keeps the new one.
 #include "SincronizacaoTestFixture.h"
 #include "TcpProxy.h"
 
@@ -79,3 +79,23 @@ TEST_F(AnexoEmBlocosCorteTest, ACutBetweenBlocksKeepsNoPartOfTheFileAndTheNextRu
 }
 
 } // namespace
+
+TEST_F(AnexoEmBlocosCorteTest, AFileChangedOnTheServerBetweenBlocksIsFetchedAgainFromItsStart)
+{
+    InserirOrdemServidor(QStringLiteral("{OS-SRV-1}"), 40, QStringLiteral("Troca de capacitor"));
+    InserirAnexoServidor(kAnexo, QStringLiteral("{OS-SRV-1}"), BytesAleatorios(10 * kBloco + 7, 31));
+    TcpProxy proxy(quint16(servidor->settings().port));
+    UsarPorta(proxy.porta());
+
+    // The back office replaces the file while the device is half-way through it.
+    const QByteArray nova = BytesAleatorios(6 * kBloco + 5, 32);
+    proxy.AgirAoVer(PedidoDoBloco(4 * kBloco), [&] {
+        servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_anexos SET arquivo_anexo = :b, "
+                                              "updated_on = updated_on + INTERVAL 1 HOUR WHERE item_uuid = :u"),
+                               {{QStringLiteral("b"), nova}, {QStringLiteral("u"), kAnexo}});
+    });
+    QStringList erros;
+    ASSERT_TRUE(Executar(&erros)) << erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ArquivoNoDispositivo().toByteArray() == nova);
+    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT Indic_Sync FROM ordem_servico_anexos")).toInt(), 1);
+}

@@ -3,6 +3,7 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <utility>
 
 namespace {
 // Client commands of the MySQL protocol that run a statement.
@@ -31,6 +32,7 @@ TcpProxy::TcpProxy(quint16 portaDestino) : m_destino(portaDestino)
 void TcpProxy::Reabrir()
 {
     m_trecho.clear();
+    m_acao = {};
     m_comandoAlvo = 0;
     m_comandos = 0;
     m_cortado = false;
@@ -85,8 +87,12 @@ void TcpProxy::Aceitar()
                 return;
             janela->append(dados);
             if (!m_trecho.isEmpty() && janela->contains(m_trecho)) {
-                Cortar();
-                return;
+                if (!m_acao) {
+                    Cortar();
+                    return;
+                }
+                m_trecho.clear();
+                std::exchange(m_acao, {})();
             }
             *janela = janela->right(qMax<qsizetype>(m_trecho.size(), 1));
             const qsizetype permitido = ContarComandos(*leitor, dados, *cortarNaResposta);

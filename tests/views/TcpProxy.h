@@ -4,10 +4,13 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <functional>
+
 // A TCP relay between the application and the test's MariaDB server, run by the test's own event
 // loop. It can "stop the server" in the middle of a conversation, every connection cut and nothing
 // listening any more until Reabrir:
 // - the first time the application sends a given text (a statement), before the text goes on;
+//   or, instead of the cut, a step of the test's own runs there and the text then goes on;
 // - at the n-th statement the application runs (text queries and prepared-statement executions,
 //   counted over every connection), either before it reaches the server or after the server ran
 //   it but before its answer gets back.
@@ -20,6 +23,11 @@ public:
 
     quint16 porta() const { return m_porta; }
     void CortarAoVer(const QByteArray& trecho) { m_trecho = trecho; }
+    void AgirAoVer(const QByteArray& trecho, std::function<void()> acao)
+    {
+        m_trecho = trecho;
+        m_acao = std::move(acao);
+    }
     void CortarNoComando(int n, TMomento momento)
     {
         m_comandoAlvo = n;
@@ -46,6 +54,7 @@ private:
     quint16 m_destino;
     quint16 m_porta = 0;
     QByteArray m_trecho;
+    std::function<void()> m_acao;
     int m_comandoAlvo = 0;
     TMomento m_momento = TMomento::AntesDoServidor;
     int m_comandos = 0;
