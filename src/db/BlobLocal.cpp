@@ -46,14 +46,8 @@ void TBlobLocal::Escrever(qint64 Desde, const QByteArray& Bytes)
 void TBlobLocal::CopiarDe(const TBlobLocal& Origem)
 {
     constexpr qint64 kPedaco = 1 << 20;
-    QByteArray pedaco(qsizetype(qMin(kPedaco, FTamanho)), Qt::Uninitialized);
-    for (qint64 desde = 0; desde < FTamanho; desde += kPedaco) {
-        std::lock_guard lock(FConexao.mutex());
-        const int quantos = int(qMin(kPedaco, FTamanho - desde));
-        if (sqlite3_blob_read(Origem.FBlob, pedaco.data(), quantos, int(desde)) != SQLITE_OK ||
-            sqlite3_blob_write(FBlob, pedaco.constData(), quantos, int(desde)) != SQLITE_OK)
-            FConexao.fail();
-    }
+    for (qint64 desde = 0; desde < FTamanho; desde += kPedaco)
+        Escrever(desde, Origem.Ler(desde, qMin(kPedaco, FTamanho - desde)));
 }
 
 QVariant TBlobLocal::EmBlocos(qint64 Bloco) const

@@ -117,8 +117,9 @@ void GravarNoServidor(const TMemTable& Pendentes, int Linha)
                             params.set(QStringLiteral("arquivo_anexo"), arquivo.EmBlocos(BlocoDoAnexo())));
 }
 
-// A file of more than one block waits, during the local transaction it is written in, in a
-// temporary table of this connection (row 1). Returns the waiting copy, of Tamanho zero bytes.
+// A file of more than one block waits in a temporary table of this connection (row 1): while it is
+// written back into its own row, or while it comes from the server. Returns the waiting copy, of
+// Tamanho zero bytes.
 TBlobLocal NovaEspera(qint64 Tamanho)
 {
     dm->conexao.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS anexo_em_espera (arquivo BLOB)"));
@@ -213,16 +214,23 @@ bool JuntarNaEspera(const QString& ItemUuid, TMemTable& Bloco, qint64 Tamanho)
     }
 }
 
+bool EmBlocos(const TMemTable& Bloco)
+{
+    return !Bloco.isNull(0, QStringLiteral("tamanho")) &&
+           Bloco.asLargeInt(0, QStringLiteral("tamanho")) > BlocoDoAnexo();
+}
+
 // The row and its file written in one local transaction: a run cut short leaves the row as it was,
-// and the next run fetches the file again. No row changed: the device's own unsent version stays.
-void GravarNaLinha(const QString& ItemUuid, const TMemTable& Bloco, bool SemArquivo, bool EmBlocos)
+// and the next run fetches the file again. The file is the one block in Bloco, or the waiting copy.
+// No row changed: the device's own unsent version stays.
+void GravarNaLinha(const QString& ItemUuid, const TMemTable& Bloco)
 {
     TTransacaoLocal transacao(dm->conexao);
     if (dm->conexao.exec(kGravarRecebido, LinhaRecebida(Bloco)) == 0)
         return;
-    if (!SemArquivo) {
+    if (!Bloco.isNull(0, QStringLiteral("tamanho"))) {
         TBlobLocal arquivo(dm->conexao, kTabela, kArquivo, LinhaLocal(ItemUuid), TBlobLocal::Escrita);
-        if (EmBlocos)
+        if (EmBlocos(Bloco))
             arquivo.CopiarDe(Espera());
         else
             arquivo.Escrever(0, Bloco.asBytes(0, QStringLiteral("bloco")));
@@ -237,15 +245,13 @@ bool ReceberArquivo(const QString& ItemUuid)
     TMemTable bloco = BlocoDoServidor(ItemUuid, 0);
     if (bloco.isEmpty())
         return true; // gone from the server since the list
-    const bool semArquivo = bloco.isNull(0, QStringLiteral("tamanho"));
-    const bool emBlocos = !semArquivo && bloco.asLargeInt(0, QStringLiteral("tamanho")) > BlocoDoAnexo();
-    if (!emBlocos) {
-        GravarNaLinha(ItemUuid, bloco, semArquivo, false);
+    if (!EmBlocos(bloco)) {
+        GravarNaLinha(ItemUuid, bloco);
         return true;
     }
     const bool juntou = JuntarNaEspera(ItemUuid, bloco, bloco.asLargeInt(0, QStringLiteral("tamanho")));
     if (juntou)
-        GravarNaLinha(ItemUuid, bloco, false, true);
+        GravarNaLinha(ItemUuid, bloco);
     LimparEspera();
     return juntou;
 }

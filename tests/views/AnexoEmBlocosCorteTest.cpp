@@ -78,8 +78,6 @@ TEST_F(AnexoEmBlocosCorteTest, ACutBetweenBlocksKeepsNoPartOfTheFileAndTheNextRu
     EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT Indic_Sync FROM ordem_servico_anexos")).toInt(), 1);
 }
 
-} // namespace
-
 TEST_F(AnexoEmBlocosCorteTest, AFileChangedOnTheServerBetweenBlocksIsFetchedAgainFromItsStart)
 {
     InserirOrdemServidor(QStringLiteral("{OS-SRV-1}"), 40, QStringLiteral("Troca de capacitor"));
@@ -99,3 +97,5 @@ TEST_F(AnexoEmBlocosCorteTest, AFileChangedOnTheServerBetweenBlocksIsFetchedAgai
     EXPECT_TRUE(ArquivoNoDispositivo().toByteArray() == nova);
     EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT Indic_Sync FROM ordem_servico_anexos")).toInt(), 1);
 }
+
+} // namespace
