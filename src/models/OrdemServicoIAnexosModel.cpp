@@ -197,24 +197,26 @@ qint64 LinhaLocal(const QString& ItemUuid)
 // A file of more than one block gathers in the waiting copy, each block written on its own, so the
 // local file stays free for the screens while the server sends. Bloco holds the first block and,
 // on return, the last. False when the file changed on the server between two blocks.
-bool JuntarNaEspera(const QString& ItemUuid, TMemTable& Bloco, qint64 Tamanho)
+bool JuntarNaEspera(const QString& ItemUuid, TMemTable& Bloco)
 {
     const QVariant versao = Bloco.value(0, QStringLiteral("updated_on"));
-    TBlobLocal espera = NovaEspera(Tamanho);
+    const qint64 tamanho = Bloco.asLargeInt(0, QStringLiteral("tamanho"));
+    TBlobLocal espera = NovaEspera(tamanho);
     for (qint64 desde = 0;;) {
         espera.Escrever(desde, Bloco.asBytes(0, QStringLiteral("bloco")));
         desde += BlocoDoAnexo();
-        if (desde >= Tamanho)
+        if (desde >= tamanho)
             return true;
         Bloco.clear(); // one block held at a time
         Bloco = BlocoDoServidor(ItemUuid, desde);
         if (Bloco.isEmpty() || Bloco.value(0, QStringLiteral("updated_on")) != versao ||
-            Bloco.asLargeInt(0, QStringLiteral("tamanho")) != Tamanho)
+            Bloco.asLargeInt(0, QStringLiteral("tamanho")) != tamanho)
             return false;
     }
 }
 
-bool EmBlocos(const TMemTable& Bloco)
+// Whether the file of this first block is larger than a block.
+bool VemEmBlocos(const TMemTable& Bloco)
 {
     return !Bloco.isNull(0, QStringLiteral("tamanho")) &&
            Bloco.asLargeInt(0, QStringLiteral("tamanho")) > BlocoDoAnexo();
@@ -230,7 +232,7 @@ void GravarNaLinha(const QString& ItemUuid, const TMemTable& Bloco)
         return;
     if (!Bloco.isNull(0, QStringLiteral("tamanho"))) {
         TBlobLocal arquivo(dm->conexao, kTabela, kArquivo, LinhaLocal(ItemUuid), TBlobLocal::Escrita);
-        if (EmBlocos(Bloco))
+        if (VemEmBlocos(Bloco))
             arquivo.CopiarDe(Espera());
         else
             arquivo.Escrever(0, Bloco.asBytes(0, QStringLiteral("bloco")));
@@ -245,11 +247,11 @@ bool ReceberArquivo(const QString& ItemUuid)
     TMemTable bloco = BlocoDoServidor(ItemUuid, 0);
     if (bloco.isEmpty())
         return true; // gone from the server since the list
-    if (!EmBlocos(bloco)) {
+    if (!VemEmBlocos(bloco)) {
         GravarNaLinha(ItemUuid, bloco);
         return true;
     }
-    const bool juntou = JuntarNaEspera(ItemUuid, bloco, bloco.asLargeInt(0, QStringLiteral("tamanho")));
+    const bool juntou = JuntarNaEspera(ItemUuid, bloco);
     if (juntou)
         GravarNaLinha(ItemUuid, bloco);
     LimparEspera();
