@@ -1,14 +1,12 @@
 #include "app/Application.h"
 
+#include "app/IdiomaDoPrograma.h"
 #include "db/Tdm.h"
 #include "ui/AppStyle.h"
 #include "ui/ErrorReport.h"
 #include "views/ShellResources.h"
 
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <exception>
 
@@ -16,12 +14,8 @@ void InicializarAplicacao()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tarvik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
+    AplicarIdiomaDoPrograma();
     InstallAppStyle();
-    // Qt's own dialogs and menus (the file dialog, an edit's context menu) in Portuguese too.
-    auto* traducao = new QTranslator(QCoreApplication::instance());
-    if (traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(traducao);
     InitShellResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg")));
     Tdm::SetErrorReport(&ReportarErro);

@@ -1,3 +1,5 @@
+#include "app/IdiomaDoPrograma.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -25,8 +27,11 @@ bool LacoDoPulseAudioAtivo()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // The screens under test speak the program's language, as they do in the program.
+    AplicarIdiomaDoPrograma();
     ::testing::InitGoogleTest(&argc, argv);
     const int resultado = RUN_ALL_TESTS();
     // No worker thread may be ending while the leak check stops the process's threads at exit.

@@ -4,13 +4,13 @@
 
 #include "controllers/DispositivoController.h"
 #include "db/Tdm.h"
-#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/Loading.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkButton.h"
 #include "ui/TvkMemo.h"
+#include "ui/TvkRectangle.h"
 #include "views/CardScrollBox.h"
 #include "views/FrameOrdem.h"
 #include "views/FrmGerenciarOrdem.h"
@@ -19,14 +19,19 @@
 #include "views/RotuloPendentes.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -196,6 +201,44 @@ TEST_F(FrmListarOrdensTest, TheDateRangeStartsWithTheLastThreeDaysAndCanBeWidene
     MudarData(lista->dte_Ini, QDate::currentDate().addDays(-4));
     ASSERT_TRUE(Carregar(lista, false));
     EXPECT_EQ(Uuids(lista), QStringList({hoje, tres, quatro}));
+}
+
+TEST_F(FrmListarOrdensTest, TheDateFieldsCalendarSpeaksPortuguese)
+{
+    const QStringList meses{QStringLiteral("janeiro"), QStringLiteral("fevereiro"), QStringLiteral("março"),
+                            QStringLiteral("abril"),   QStringLiteral("maio"),      QStringLiteral("junho"),
+                            QStringLiteral("julho"),   QStringLiteral("agosto"),    QStringLiteral("setembro"),
+                            QStringLiteral("outubro"), QStringLiteral("novembro"),  QStringLiteral("dezembro")};
+    TFrmListarOrdens* lista = AbrirLista();
+    QDateEdit* campo = lista->dte_Ini;
+    // The arrow at the field's right end opens the calendar.
+    TapWindow(campo, QPoint(campo->width() - 8, campo->height() / 2));
+    QCalendarWidget* calendario = campo->calendarWidget();
+    ASSERT_TRUE(WaitUntil([&] { return calendario->isVisible(); }));
+
+    auto* mes = calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(mes, nullptr);
+    EXPECT_EQ(mes->text(), meses.at(campo->date().month() - 1));
+    const QAbstractItemModel* dias =
+        calendario->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))->model();
+    QStringList cabecalho;
+    for (int coluna = 0; coluna < dias->columnCount(); ++coluna)
+        cabecalho << dias->index(0, coluna).data().toString();
+    // Brazilian weeks begin on Sunday.
+    EXPECT_EQ(cabecalho, QStringList({QStringLiteral("dom."), QStringLiteral("seg."), QStringLiteral("ter."),
+                                      QStringLiteral("qua."), QStringLiteral("qui."), QStringLiteral("sex."),
+                                      QStringLiteral("sáb.")}));
+
+    // The screen with the calendar open over it, as the technician sees it.
+    QPixmap tela = lista->window()->grab();
+    QPainter pintor(&tela);
+    QWidget* janelaCalendario = calendario->window();
+    pintor.drawPixmap(janelaCalendario->mapToGlobal(QPoint(0, 0)) - lista->window()->mapToGlobal(QPoint(0, 0)),
+                      janelaCalendario->grab());
+    pintor.end();
+    tela.save(SaveScreenshot(lista->window(), QStringLiteral("calendario-portugues")), "PNG");
+    Teclar(calendario, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return !calendario->isVisible(); }));
 }
 
 TEST_F(FrmListarOrdensTest, SearchTextIsTakenLiterallyWhateverItHolds)
