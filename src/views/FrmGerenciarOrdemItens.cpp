@@ -9,6 +9,7 @@
 #include "ui/TvkEdit.h"
 #include "ui/TvkImage.h"
 #include "ui/TvkRectangle.h"
+#include "ui/ValidadorQuantidade.h"
 #include "views/BarraLista.h"
 #include "views/BotaoImagem.h"
 #include "views/DescartarAlteracoes.h"
@@ -17,6 +18,7 @@
 #include "views/TipoProdServ.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -155,7 +157,7 @@ TFrmGerenciarOrdemItens::TFrmGerenciarOrdemItens(QWidget* parent) : TTvkForm(par
     edt_Quantidade->setPalette(coresQuantidade);
     edt_Quantidade->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     edt_Quantidade->setFocusPolicy(Qt::ClickFocus); // no keyboard popping up when the editor opens
-    connect(edt_Quantidade, &QLineEdit::editingFinished, this, &TFrmGerenciarOrdemItens::edt_QuantidadeExit);
+    edt_Quantidade->setValidator(new TValidadorQuantidade(edt_Quantidade));
     edt_Quantidade->installEventFilter(this);
     LineQuantidade = NovaLinha(kCorValor, quantidade);
     LineQuantidade->setObjectName(QStringLiteral("LineQuantidade"));
@@ -203,7 +205,6 @@ TFrmGerenciarOrdemItens::TFrmGerenciarOrdemItens(QWidget* parent) : TTvkForm(par
 // The quantity loses its focus while the form is being destroyed; that is no leaving of the field.
 TFrmGerenciarOrdemItens::~TFrmGerenciarOrdemItens()
 {
-    edt_Quantidade->disconnect(this);
     edt_Quantidade->removeEventFilter(this);
 }
 
@@ -243,11 +244,38 @@ void TFrmGerenciarOrdemItens::showEvent(QShowEvent* event)
         FormShow();
 }
 
-// The underline marks the quantity while it is being typed.
+// The underline marks the quantity while it is being typed; however the field is left, the typed
+// value is applied.
 bool TFrmGerenciarOrdemItens::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edt_Quantidade && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        LineQuantidade->setVisible(event->type() == QEvent::FocusIn);
+    if (watched != edt_Quantidade)
+        return TTvkForm::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Nothing else on the screen takes the focus: these keys simply leave the field. In a
+            // window without the keyboard, losing the focus tells nobody, so the value is applied here.
+            edt_QuantidadeExit();
+            edt_Quantidade->clearFocus();
+            return true;
+        default:
+            break;
+        }
+        break;
+    case QEvent::FocusIn:
+        LineQuantidade->show();
+        break;
+    case QEvent::FocusOut:
+        LineQuantidade->hide();
+        edt_QuantidadeExit();
+        break;
+    default:
+        break;
+    }
     return TTvkForm::eventFilter(watched, event);
 }
 
@@ -331,31 +359,42 @@ void TFrmGerenciarOrdemItens::sbtn_PesquisarClick()
     });
 }
 
+// The buttons take no focus, so a quantity still being typed has not left its field yet: they step
+// from what it shows.
 void TFrmGerenciarOrdemItens::sbtn_Qtde_SomaClick()
 {
-    setOrdem_Item_Quantidade(FOrdem_Item_Quantidade + 1);
+    if (AplicarQuantidadeDigitada())
+        setOrdem_Item_Quantidade(FOrdem_Item_Quantidade + 1);
 }
 
 void TFrmGerenciarOrdemItens::sbtn_Qtde_SubtraiClick()
 {
-    if (FOrdem_Item_Quantidade - 1 > 0)
+    if (AplicarQuantidadeDigitada() && FOrdem_Item_Quantidade - 1 > 0)
         setOrdem_Item_Quantidade(FOrdem_Item_Quantidade - 1);
 }
 
 void TFrmGerenciarOrdemItens::edt_QuantidadeExit()
 {
+    AplicarQuantidadeDigitada();
+}
+
+bool TFrmGerenciarOrdemItens::AplicarQuantidadeDigitada()
+{
     double quantidade = 0;
-    if (!LerNumero(edt_Quantidade->text(), quantidade))
-        quantidade = 1;
-    setOrdem_Item_Quantidade(quantidade);
-    // The touch buttons take no focus, so the field simply lets it go (and the keyboard hides).
-    edt_Quantidade->clearFocus();
+    if (TValidadorQuantidade::LerQuantidade(edt_Quantidade->text(), quantidade)) {
+        setOrdem_Item_Quantidade(quantidade);
+        return true;
+    }
+    // The last quantity comes back before the message takes the focus, so the field is left once.
+    setOrdem_Item_Quantidade(FOrdem_Item_Quantidade);
+    ShowMessageDialog(QStringLiteral("Informe a quantidade"), mtWarning, mbOK);
+    return false;
 }
 
 void TFrmGerenciarOrdemItens::sbtn_SalvarClick()
 {
-    // The buttons take no focus, so a quantity still being typed has not left its field yet.
-    edt_QuantidadeExit();
+    if (!AplicarQuantidadeDigitada())
+        return;
     if (FProdServ_UUID.trimmed().isEmpty()) {
         ShowMessageDialog(QStringLiteral("Informe um Produto/Serviço"), mtWarning, mbOK);
         return;

@@ -57,6 +57,9 @@ private:
     void sbtn_Qtde_SomaClick();
     void sbtn_Qtde_SubtraiClick();
     void edt_QuantidadeExit();
+    // Takes the typed quantity; one that cannot be saved is refused with a message and the last
+    // quantity comes back. False when refused.
+    bool AplicarQuantidadeDigitada();
     void sbtn_SalvarClick();
     void sbtn_CancelarClick();
 

@@ -100,27 +100,65 @@ TEST_F(FrmGerenciarOrdemItensTest, QuantityFromButtonsAndTypedText)
     EXPECT_EQ(Itens(), 0);
 }
 
-TEST_F(FrmGerenciarOrdemItensTest, AQuantityOfZeroOrLessIsRefused)
+// Keys that would make a quantity that cannot be saved are refused as they are typed; zero or nothing
+// is refused when the field is left (Tab, Enter, the +/- buttons or Save), and the last quantity
+// comes back. A good value is applied however the field is left.
+TEST_F(FrmGerenciarOrdemItensTest, TheTypedQuantityIsCheckedWhileTypingAndAppliedWhenTheFieldIsLeft)
 {
+    enum Saida { Tab, Enter, Mais, Salvar };
     struct Caso {
         QString digitado;
-        bool sairDoCampo;
+        QString mostrado; // in the field while it is still being typed
+        Saida saida;
+        QString quantidade; // after leaving
+        QString total;
+        bool recusado;
     };
-    const QList<Caso> casos{{QStringLiteral("0"), true}, {QStringLiteral("0,00"), false}, {QStringLiteral("-2"), true}};
+    const QList<Caso> casos{
+        {QStringLiteral("-5"), QStringLiteral("5"), Tab, QStringLiteral("5,00"), QStringLiteral("50,00"), false},
+        {QStringLiteral("2,5"), QStringLiteral("2,5"), Tab, QStringLiteral("2,50"), QStringLiteral("25,00"), false},
+        {QStringLiteral("1,255"), QStringLiteral("1,25"), Tab, QStringLiteral("1,25"), QStringLiteral("12,50"), false},
+        {QStringLiteral("1.5"), QStringLiteral("1.5"), Enter, QStringLiteral("1,50"), QStringLiteral("15,00"), false},
+        {QStringLiteral("2x-,,3"), QStringLiteral("2,3"), Tab, QStringLiteral("2,30"), QStringLiteral("23,00"), false},
+        {QStringLiteral("1000000"), QStringLiteral("100000"), Tab, QStringLiteral("100000,00"),
+         QStringLiteral("1000000,00"), false},
+        {QStringLiteral("4"), QStringLiteral("4"), Mais, QStringLiteral("5,00"), QStringLiteral("50,00"), false},
+        {QStringLiteral("0"), QStringLiteral("0"), Tab, QStringLiteral("1,00"), QStringLiteral("10,00"), true},
+        {QStringLiteral("0,00"), QStringLiteral("0,00"), Enter, QStringLiteral("1,00"), QStringLiteral("10,00"), true},
+        {QString(), QString(), Tab, QStringLiteral("1,00"), QStringLiteral("10,00"), true},
+        {QStringLiteral("0"), QStringLiteral("0"), Mais, QStringLiteral("1,00"), QStringLiteral("10,00"), true},
+        {QStringLiteral("-0"), QStringLiteral("0"), Salvar, QStringLiteral("1,00"), QStringLiteral("10,00"), true},
+    };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.digitado.toStdString());
+        SCOPED_TRACE((caso.digitado + QLatin1Char(' ') + QString::number(caso.saida)).toStdString());
         TFrmGerenciarOrdemItens* editor = Abrir(1);
-        Escolher(editor, 38.9);
-        DigitarQuantidade(editor, caso.digitado, caso.sairDoCampo);
-        Tocar(Controle(editor, QStringLiteral("sbtn_Salvar")));
-        TTvkMessageDialog* aviso = TTvkMessageDialog::Visible();
-        ASSERT_NE(aviso, nullptr);
-        EXPECT_EQ(aviso->Message(), QStringLiteral("Informe a quantidade"));
-        EXPECT_EQ(aviso->DlgType(), mtWarning);
-        Tocar(aviso->Button(mrOk));
+        Escolher(editor, 10);
+        auto* campo = Controle<QLineEdit>(editor, QStringLiteral("edt_Quantidade"));
+        Digitar(campo, caso.digitado);
+        EXPECT_EQ(campo->text(), caso.mostrado);
+        switch (caso.saida) {
+        case Tab:
+            Teclar(editor, Qt::Key_Tab);
+            break;
+        case Enter:
+            Teclar(editor, Qt::Key_Return);
+            break;
+        case Mais:
+            Tocar(Controle(editor, QStringLiteral("sbtn_Qtde_Soma")));
+            break;
+        case Salvar:
+            Tocar(Controle(editor, QStringLiteral("sbtn_Salvar")));
+            break;
+        }
+        if (caso.recusado)
+            Responder(QStringLiteral("Informe a quantidade"), mrOk);
+        EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
+        EXPECT_EQ(Quantidade(editor), caso.quantidade);
+        EXPECT_EQ(Texto(editor, QStringLiteral("lblValorTotal")), caso.total);
         EXPECT_FALSE(editor->isClosed()) << "the editor stays open with its values";
-        EXPECT_EQ(Texto(editor, QStringLiteral("lblDescricao")), QStringLiteral("Filtro secador 1/4\""));
         Tocar(Controle(editor, QStringLiteral("sbtn_Cancelar")));
+        ASSERT_TRUE(WaitUntil([&] { return resultado == mrCancel; }));
+        resultado = -1;
     }
     EXPECT_EQ(Itens(), 0);
 }
