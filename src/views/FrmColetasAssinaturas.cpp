@@ -6,6 +6,7 @@
 #include "ui/ModalResult.h"
 #include "ui/TvkImage.h"
 #include "ui/TvkRectangle.h"
+#include "views/DescartarAlteracoes.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -190,7 +191,7 @@ void TFrmColetasAssinaturas::btn_clearClick()
 
 void TFrmColetasAssinaturas::btn_okClick()
 {
-    if (Assina.size() < 2) {
+    if (!TemDesenho()) {
         ShowMessageDialog(QStringLiteral("Informe a assinatura do técnico.."), mtInformation, mbYes | mbNo);
         return;
     }
@@ -204,7 +205,11 @@ void TFrmColetasAssinaturas::btn_okClick()
     rect_assinatura->update();
 }
 
+// A drawing not yet handed back is lost by leaving: the signer is asked first.
 void TFrmColetasAssinaturas::btn_voltarClick()
 {
-    setModalResult(mrCancel);
+    if (TemDesenho())
+        PerguntarDescarte(this, [this] { setModalResult(mrCancel); });
+    else
+        setModalResult(mrCancel);
 }

@@ -50,6 +50,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Escape does what the back arrow does.
+    void EscapePressed() override { btn_voltarClick(); }
 
 private:
     void rect_assinaturaMouseMove(const QPointF& Posicao);
@@ -58,6 +60,8 @@ private:
     void btn_clearClick();
     void btn_okClick();
     void btn_voltarClick();
+    // Something is painted on the pad (two points at least), as OK requires.
+    bool TemDesenho() const { return Assina.size() >= 2; }
 
     QList<TAssinatura> Assina;
     QImage FAssinatura;

@@ -3,10 +3,10 @@
 #include "AssinaturaTestSupport.h"
 
 #include "controllers/OrdemServicoController.h"
-#include "ui/TvkRectangle.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkImage.h"
+#include "ui/TvkRectangle.h"
 #include "views/FrmColetarAssinaturas.h"
 #include "views/FrmColetasAssinaturas.h"
 
@@ -196,15 +196,39 @@ TEST_F(AssinaturaPadTest, ClearAsksFirstAndKeepsTheDrawingOnNo)
     EXPECT_FALSE(pad->isClosed());
 }
 
-TEST_F(AssinaturaPadTest, BackArrowStoresNothing)
+// Leaving the pad, by the back arrow or Escape, stores nothing; a drawing on it is thrown away only
+// after "Sim" to the question every editor asks.
+TEST_F(AssinaturaPadTest, LeavingAsksBeforeThrowingTheDrawingAwayAndStoresNothing)
 {
+    const QString descartar = QStringLiteral("Descartar as alterações?");
     TFrmColetarAssinaturas* visao = AbrirVisaoGeral();
-    const QPointer<TFrmColetasAssinaturas> pad = AbrirPad(visao, "sbtn_ColetaAssTecnico");
-    ASSERT_NE(pad, nullptr);
-    EXPECT_EQ(pad->lblTitle()->text(), QStringLiteral("Assintatura Técnico"));
-    DesenharTraco(pad, Reta({40, 100}, {200, 150}));
-    Tocar(pad->findChild<TTvkImage*>(QStringLiteral("img_voltar")));
-    EXPECT_TRUE(pad.isNull() || pad->isClosed()) << "the closed pad may already be freed";
+    for (const bool porEscape : {false, true}) {
+        SCOPED_TRACE(porEscape ? "Escape" : "back arrow");
+        const auto sair = [porEscape](TFrmColetasAssinaturas* pad) { Sair(pad, "img_voltar", porEscape); };
+
+        QPointer<TFrmColetasAssinaturas> pad = AbrirPad(visao, "sbtn_ColetaAssTecnico");
+        ASSERT_NE(pad, nullptr);
+        EXPECT_EQ(pad->lblTitle()->text(), QStringLiteral("Assintatura Técnico"));
+        sair(pad);
+        EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr) << "nothing drawn: no question";
+        EXPECT_TRUE(WaitUntil([&] { return pad.isNull() || pad->isClosed(); }));
+
+        pad = AbrirPad(visao, "sbtn_ColetaAssTecnico");
+        ASSERT_NE(pad, nullptr);
+        DesenharTraco(pad, Reta({40, 100}, {200, 150}));
+        const qsizetype desenhados = pad->Pontos().size();
+        sair(pad);
+        ASSERT_TRUE(WaitUntil([] { return TTvkMessageDialog::Visible() != nullptr; }));
+        if (porEscape)
+            SaveScreenshot(pad->window(), QStringLiteral("assinatura-pad-ao-sair"));
+        Responder(descartar, mrNo);
+        ASSERT_FALSE(pad.isNull());
+        EXPECT_FALSE(pad->isClosed());
+        EXPECT_EQ(pad->Pontos().size(), desenhados) << "the drawing stays";
+        sair(pad);
+        Responder(descartar, mrYes);
+        EXPECT_TRUE(WaitUntil([&] { return pad.isNull() || pad->isClosed(); }));
+    }
 
     QByteArray guardada;
     EXPECT_FALSE(TOrdemServicoController::CarregarAssinaturaTecnico(ordemUuid, guardada));
