@@ -119,7 +119,7 @@ bool TOrdemServicoModel::SalvarOuAtualizar(const TOrdemServico& AOrdem)
                           QStringLiteral(")"),
                           QStringLiteral("VALUES ("),
                           QStringLiteral("CURRENT_TIMESTAMP,"),
-                          QStringLiteral("CURRENT_TIMESTAMP,"),
+                          QStringLiteral("COALESCE(:created_on, CURRENT_TIMESTAMP),"),
                           QStringLiteral(":descricao,"),
                           QStringLiteral(":created_by,"),
                           QStringLiteral(":os_uuid,"),
@@ -133,6 +133,7 @@ bool TOrdemServicoModel::SalvarOuAtualizar(const TOrdemServico& AOrdem)
         params.set(QStringLiteral("empresa_id"), AOrdem.EmpresaID)
             .set(QStringLiteral("tecnico_uuid"), AOrdem.Tecnico_Uuid)
             .set(QStringLiteral("created_by"), AOrdem.Created_by)
+            .set(QStringLiteral("created_on"), DateTimeOrNull(AOrdem.created_on))
             .set(QStringLiteral("os_uuid"), NovoGUID());
     }
     try {

@@ -350,7 +350,9 @@ void TFrmGerenciarOrdem::AplicarStatus()
         sbtn_AcaoOrdemStatus->setEnabled(false);
         if (FAcao == AcaoNova) {
             acao(iniciar, branco);
-            lbl_Created_ON_OS->setText(LocalText(NowUtc(), kFormatoDataHora));
+            // The order is created when the technician begins it: the time shown is the time stored.
+            FCriadaEm = NowUtc();
+            lbl_Created_ON_OS->setText(LocalText(FCriadaEm, kFormatoDataHora));
             lbl_ID_OS->setText(NumeroDaOrdem(0));
             break;
         }
@@ -454,6 +456,7 @@ TOrdemServico TFrmGerenciarOrdem::OrdemDaTela() const
     ordem.Status = FOrdem_Status;
     ordem.Created_by = FOrdem_DispKey;
     ordem.os_uuid = FOrdem_Uuid;
+    ordem.created_on = FCriadaEm;
     return ordem;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DateTimeUtil.h"
 #include "models/BaseModel.h"
 #include "ui/TvkForm.h"
 #include "views/ContextoLogin.h"
@@ -118,6 +119,7 @@ private:
     QString FOrdem_Status;
     QString FOrdem_Uuid;
     QString FOrdem_DispKey;
+    QDateTime FCriadaEm = ZeroDateTime(); // a new order's creation, as shown
     bool m_mostrado = false;
     bool FOrdemAusente = false; // the order to show or edit is not in the local file
     bool FClienteAlterado = false;

@@ -62,6 +62,13 @@ RelogioFixo::RelogioFixo(const QByteArray& Tz, const QDateTime& AgoraUtc)
     SetFixedNowUtc(AgoraUtc);
 }
 
+void RelogioFixo::Avancar(qint64 Segundos)
+{
+    const QDateTime agora = FixedNowUtc().addSecs(Segundos);
+    g_agoraJulianoMs = kEpocaJulianaMs + agora.toMSecsSinceEpoch();
+    SetFixedNowUtc(agora);
+}
+
 RelogioFixo::~RelogioFixo()
 {
     SetFixedNowUtc({});

@@ -10,6 +10,8 @@ class RelogioFixo {
 public:
     RelogioFixo(const QByteArray& Tz, const QDateTime& AgoraUtc);
     ~RelogioFixo();
+    // Time passes: both clocks move on by that many seconds.
+    void Avancar(qint64 Segundos);
     RelogioFixo(const RelogioFixo&) = delete;
     RelogioFixo& operator=(const RelogioFixo&) = delete;
 

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <functional>
+
 namespace {
 
 struct Momento {
@@ -59,6 +61,25 @@ protected:
         SaveScreenshot(tela, QStringLiteral("hora-local-sao-paulo-") + QLatin1String(nome));
     }
 
+    // Makes a new order from the list, as the technician does, and returns the time its editor
+    // showed; enquantoAberta runs before it is filled in.
+    QString CriarOrdem(TFrmListarOrdens* lista, const std::function<void()>& enquantoAberta = {})
+    {
+        Clicar(lista, "SpeedButton_NovaOS");
+        EXPECT_TRUE(WaitUntil([] { return FrmGerenciarOrdem && FrmGerenciarOrdem->isVisible(); }));
+        if (!FrmGerenciarOrdem)
+            return {};
+        const QString criada = FrmGerenciarOrdem->lbl_Created_ON_OS->text();
+        if (enquantoAberta)
+            enquantoAberta();
+        FrmGerenciarOrdem->ClientePesquisado(1, 27, QStringLiteral("Mercado Bom Preço"), QStringLiteral("{CLI-27}"));
+        Digitar(FrmGerenciarOrdem->mm_descricao, QStringLiteral("Balcão refrigerado"));
+        Clicar(FrmGerenciarOrdem, "sbtn_Salvar");
+        EXPECT_TRUE(WaitUntil([] { return FrmGerenciarOrdem.isNull(); }));
+        EXPECT_TRUE(WaitUntil([&] { return cargas == 2 && !lista->Lista()->CarregandoItens(); }));
+        return criada;
+    }
+
     std::unique_ptr<RelogioFixo> relogio;
 };
 
@@ -73,14 +94,7 @@ TEST_P(HoraLocalTest, TheOrderJustSavedIsInTodaysListAndEveryScreenShowsTheSameL
     TFrmListarOrdens* lista = AbrirLista();
     ASSERT_TRUE(lista->ScrollBoxOrdens->Cards().isEmpty());
 
-    Clicar(lista, "SpeedButton_NovaOS");
-    ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem && FrmGerenciarOrdem->isVisible(); }));
-    EXPECT_EQ(FrmGerenciarOrdem->lbl_Created_ON_OS->text(), segundos) << "the new order's time";
-    FrmGerenciarOrdem->ClientePesquisado(1, 27, QStringLiteral("Mercado Bom Preço"), QStringLiteral("{CLI-27}"));
-    Digitar(FrmGerenciarOrdem->mm_descricao, QStringLiteral("Balcão refrigerado"));
-    Clicar(FrmGerenciarOrdem, "sbtn_Salvar");
-    ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem.isNull(); }));
-    ASSERT_TRUE(WaitUntil([&] { return cargas == 2 && !lista->Lista()->CarregandoItens(); }));
+    EXPECT_EQ(CriarOrdem(lista), segundos) << "the new order's time";
 
     const QList<TFrameOrdem*> cards = CardsDe<TFrameOrdem>(lista->ScrollBoxOrdens);
     ASSERT_EQ(cards.size(), 1) << "the order saved a moment ago is in today's list";
@@ -115,6 +129,30 @@ TEST_P(HoraLocalTest, TheOrderJustSavedIsInTodaysListAndEveryScreenShowsTheSameL
         << "the attachment card's time";
     Retratar(anexos, "anexos");
     anexos->close();
+}
+
+// The technician takes a while to fill a new order in: the creation time its editor showed is the
+// one stored, and the one its details show afterwards.
+TEST_P(HoraLocalTest, ANewOrderKeepsTheCreationTimeItsEditorShowed)
+{
+    const QDateTime aberta = EmUtc(GetParam());
+    const qint64 preenchimento = 5 * 60 + 17;
+    GravarCliente({27, QStringLiteral("Mercado Bom Preço"), QStringLiteral("Bom Preço"), {}});
+    TFrmListarOrdens* lista = AbrirLista();
+    const QString mostrada = CriarOrdem(lista, [&] { relogio->Avancar(preenchimento); });
+    EXPECT_EQ(mostrada, QStringLiteral("12/12/2026 ") + GetParam().horaLocal.toString(QStringLiteral("hh:mm:ss")));
+
+    const QList<TFrameOrdem*> cards = CardsDe<TFrameOrdem>(lista->ScrollBoxOrdens);
+    ASSERT_EQ(cards.size(), 1);
+    const TMemTable linha = LinhaDaOrdem(cards.at(0)->OrdemUUID());
+    EXPECT_EQ(linha.asString(0, "created_on"), DateTimeToSql(aberta));
+    EXPECT_EQ(linha.asString(0, "updated_on"), DateTimeToSql(aberta.addSecs(preenchimento)));
+
+    Clicar(lista, "btnDetalhes");
+    ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem && FrmGerenciarOrdem->isVisible(); }));
+    EXPECT_EQ(FrmGerenciarOrdem->lbl_Created_ON_OS->text(), mostrada);
+    Clicar(FrmGerenciarOrdem, "sbtn_voltar");
+    ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem.isNull(); }));
 }
 
 // Near midnight on both sides of UTC: São Paulo is already in tomorrow's UTC date late in the
