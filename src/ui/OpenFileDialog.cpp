@@ -2,18 +2,48 @@
 
 #include "ui/DentroDaJanela.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QList>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 
 namespace {
 
-QList<std::function<QString(const QString&)>>& Respostas()
+using TResposta = std::function<QString(const QString& Filtro, const QString& Pasta)>;
+
+QList<TResposta>& Respostas()
 {
-    static QList<std::function<QString(const QString&)>> respostas;
+    static QList<TResposta> respostas;
     return respostas;
+}
+
+// The folder of the last file chosen to open, for this session.
+QString& UltimaPasta()
+{
+    static QString pasta;
+    return pasta;
+}
+
+QString PastaInicial()
+{
+    if (!UltimaPasta().isEmpty() && QFileInfo(UltimaPasta()).isDir())
+        return UltimaPasta();
+    const QString imagens = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !imagens.isEmpty() && QFileInfo(imagens).isDir() ? imagens : QDir::homePath();
+}
+
+// The next dialog opens where this file was found.
+TArquivoEscolhido LembrandoAPasta(TArquivoEscolhido escolhido)
+{
+    return [escolhido = std::move(escolhido)](const QString& arquivo) {
+        if (!arquivo.isEmpty())
+            UltimaPasta() = QFileInfo(arquivo).absolutePath();
+        escolhido(arquivo);
+    };
 }
 
 // "Imagens|*.jpg;*.png" → "Imagens (*.jpg *.png)"; further caption|patterns pairs become further filters.
@@ -30,11 +60,11 @@ QString FiltroQt(const QString& filtro)
 }
 
 // The answer a test prepared, delivered after the call returned; false when there is none.
-bool Respondido(QWidget* form, const QString& Filtro, const TArquivoEscolhido& escolhido)
+bool Respondido(QWidget* form, const QString& Filtro, const QString& Pasta, const TArquivoEscolhido& escolhido)
 {
     if (Respostas().isEmpty())
         return false;
-    const QString arquivo = Respostas().takeFirst()(Filtro);
+    const QString arquivo = Respostas().takeFirst()(Filtro, Pasta);
     QTimer::singleShot(0, form, [escolhido, arquivo] { escolhido(arquivo); });
     return true;
 }
@@ -58,9 +88,11 @@ void Mostrar(QFileDialog* dialogo, TArquivoEscolhido escolhido)
 
 void AbrirArquivo(QWidget* form, const QString& Filtro, TArquivoEscolhido escolhido)
 {
-    if (Respondido(form, Filtro, escolhido))
+    const QString pasta = PastaInicial();
+    escolhido = LembrandoAPasta(std::move(escolhido));
+    if (Respondido(form, Filtro, pasta, escolhido))
         return;
-    auto* dialogo = new QFileDialog(form, QString(), QString(), FiltroQt(Filtro));
+    auto* dialogo = new QFileDialog(form, QString(), pasta, FiltroQt(Filtro));
     dialogo->setObjectName(QStringLiteral("OpenDialog"));
     dialogo->setFileMode(QFileDialog::ExistingFile);
     dialogo->setAcceptMode(QFileDialog::AcceptOpen);
@@ -69,7 +101,7 @@ void AbrirArquivo(QWidget* form, const QString& Filtro, TArquivoEscolhido escolh
 
 void SalvarArquivo(QWidget* form, const QString& Filtro, const QString& NomePadrao, TArquivoEscolhido escolhido)
 {
-    if (Respondido(form, Filtro, escolhido))
+    if (Respondido(form, Filtro, QString(), escolhido))
         return;
     auto* dialogo = new QFileDialog(form, QString(), NomePadrao, FiltroQt(Filtro));
     dialogo->setObjectName(QStringLiteral("SaveDialog"));
@@ -82,6 +114,11 @@ void SalvarArquivo(QWidget* form, const QString& Filtro, const QString& NomePadr
 }
 
 void ResponderProximoDialogoDeArquivo(std::function<QString(const QString& Filtro)> answer)
+{
+    Respostas().append([answer = std::move(answer)](const QString& Filtro, const QString&) { return answer(Filtro); });
+}
+
+void ResponderProximoDialogoDeArquivo(std::function<QString(const QString& Filtro, const QString& Pasta)> answer)
 {
     Respostas().append(std::move(answer));
 }

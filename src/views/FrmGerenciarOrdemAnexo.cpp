@@ -163,11 +163,12 @@ void TFrmGerenciarOrdemAnexo::CarregarDoDialogo(const QString& filtro, const QSt
     AbrirArquivo(this, filtro, [self, tipo](const QString& fileName) {
         if (!self)
             return;
-        const QString recusa = fileName.isEmpty() ? QString()
-                                                  : AcimaDoLimite(QFileInfo(fileName).size(), QStringLiteral("O arquivo"),
-                                                                  QStringLiteral("Escolha um arquivo menor."));
+        const QString recusa = fileName.isEmpty()
+                                   ? QString()
+                                   : AcimaDoLimite(QFileInfo(fileName).size(), QStringLiteral("O arquivo"),
+                                                   QStringLiteral("Escolha um arquivo menor."));
         if (!recusa.isEmpty()) {
-            ShowMessage(recusa);
+            ShowMessageDialog(recusa, mtWarning, mbOK);
             return;
         }
         const QByteArray atual = self->FFileStrm;
@@ -214,7 +215,7 @@ void TFrmGerenciarOrdemAnexo::ArquivoCarregado(const QString& fileName, const QS
         else if (tipo == QLatin1String("audio") && !PareceAudio(conteudo.bytes))
             recusa = QStringLiteral("Erro ao carregar áudio: o arquivo não é um áudio MP3 ou WAV.");
         if (!recusa.isEmpty()) {
-            ShowMessage(recusa);
+            ShowMessageDialog(recusa, mtError, mbOK);
             return;
         }
         FFileStrm = conteudo.bytes;
@@ -231,7 +232,7 @@ void TFrmGerenciarOrdemAnexo::Preview(const QString& tipo, const TConteudoAnexo&
     lblViewtipofile->clear();
     if (tipo == QLatin1String("foto")) {
         if (conteudo.imagem.isNull()) {
-            ShowMessage(QStringLiteral("Erro ao carregar imagem."));
+            ShowMessageDialog(QStringLiteral("Erro ao carregar imagem."), mtError, mbOK);
             return;
         }
         m_imagem = conteudo.imagem;
@@ -248,7 +249,7 @@ void TFrmGerenciarOrdemAnexo::Preview(const QString& tipo, const TConteudoAnexo&
             lyt_ViewAudio->show();
             img_ViewAudio->hide();
         } catch (const Exception& e) {
-            ShowMessage(QStringLiteral("Erro ao carregar áudio: ") + e.message());
+            ShowMessageDialog(QStringLiteral("Erro ao carregar áudio: ") + e.message(), mtError, mbOK);
         }
     } else if (tipo == QLatin1String("pdf")) {
         lblViewtipofile->setText(QStringLiteral("📄 PDF carregado"));
@@ -280,7 +281,7 @@ void TFrmGerenciarOrdemAnexo::btnSalvarClick()
     if (Ocupado())
         return;
     if (FFileStrm.isEmpty()) {
-        ShowMessage(QStringLiteral("Escolha ou grave o arquivo do anexo antes de salvar."));
+        ShowMessageDialog(QStringLiteral("Escolha ou grave o arquivo do anexo antes de salvar."), mtWarning, mbOK);
         return;
     }
     const QString ordem = FOrdemUUID;
@@ -322,7 +323,7 @@ void TFrmGerenciarOrdemAnexo::AudioFechado(const QString& NomeArquivo)
     const QString recusa = AcimaDoLimite(QFileInfo(FTempAudioPath).size(), QStringLiteral("A gravação"),
                                          QStringLiteral("Grave um áudio mais curto."));
     if (!recusa.isEmpty()) {
-        ShowMessage(recusa);
+        ShowMessageDialog(recusa, mtWarning, mbOK);
         return;
     }
     // A recording just made becomes the attachment to save.
@@ -331,7 +332,7 @@ void TFrmGerenciarOrdemAnexo::AudioFechado(const QString& NomeArquivo)
     if (LerArquivo(FTempAudioPath, bytes, erro))
         FFileStrm = bytes;
     else
-        ShowMessage(QStringLiteral("Erro ao carregar áudio: ") + erro);
+        ShowMessageDialog(QStringLiteral("Erro ao carregar áudio: ") + erro, mtError, mbOK);
 }
 
 void TFrmGerenciarOrdemAnexo::CarregarAnexo()
@@ -370,7 +371,7 @@ void TFrmGerenciarOrdemAnexo::AnexoCarregado(const QString& tipo, const TConteud
             img_ViewImagem->setBitmap(m_imagem);
             MostrarTamanho(conteudo);
             if (m_imagem.isNull())
-                ShowMessage(QStringLiteral("Erro ao carregar imagem."));
+                ShowMessageDialog(QStringLiteral("Erro ao carregar imagem."), mtError, mbOK);
         }
     } else if (tipo == QLatin1String("audio")) {
         cbbxTipoArquivo->setCurrentIndex(1);

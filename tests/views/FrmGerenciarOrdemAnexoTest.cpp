@@ -14,31 +14,20 @@
 #include "views/FrmGerenciarOrdemAnexo.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
-namespace {
+#include <memory>
 
-// The window's picture with the open message box drawn where it stands, saved as a screenshot.
-void SalvarComMensagem(QWidget* janela, const QString& nome)
-{
-    QPixmap tela = janela->grab();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-            QPainter pintor(&tela);
-            pintor.drawPixmap(box->mapToGlobal(QPoint(0, 0)) - janela->mapToGlobal(QPoint(0, 0)), box->grab());
-        }
-    }
-    const QString caminho = SaveScreenshot(janela, nome);
-    tela.save(caminho, "PNG");
-}
+namespace {
 
 class FrmGerenciarOrdemAnexoTest : public AnexosTest {
 protected:
@@ -78,7 +67,24 @@ protected:
     }
 
     QString Descricao() const { return Control<QPlainTextEdit>("mm_Descricao")->toPlainText(); }
-    QString Mensagem() const { return TextoDaMensagem(false); }
+    // The text of the program's message dialog shown over the editor; empty when none is.
+    static QString Mensagem()
+    {
+        const TTvkMessageDialog* dialogo = TTvkMessageDialog::Visible();
+        return dialogo ? dialogo->Message() : QString();
+    }
+    // Waits for the program's message dialog, checks its kind, answers OK with a tap and returns its text.
+    static QString Recusa(TMsgDlgType tipo)
+    {
+        if (!WaitUntil([] { return TTvkMessageDialog::Visible() != nullptr; }))
+            return {};
+        const QPointer<TTvkMessageDialog> dialogo = TTvkMessageDialog::Visible();
+        EXPECT_EQ(dialogo->DlgType(), tipo);
+        const QString texto = dialogo->Message();
+        Tocar(dialogo->Button(mrOk));
+        EXPECT_TRUE(WaitUntil([&] { return dialogo.isNull(); }));
+        return texto;
+    }
     void Salvar() { Tocar(Control("btnSalvar")); }
     bool Fechado() const { return resultadoEditor != -1; }
 
@@ -243,13 +249,12 @@ TEST_F(FrmGerenciarOrdemAnexoTest, FilesThatAreNotTheirKindAreRefused)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         Carregar(caso.tipo, CriarArquivo(QLatin1String(caso.nome), caso.bytes), QString::fromUtf8(caso.filtro));
-        EXPECT_EQ(TextoDaMensagem(), caso.mensagem);
+        EXPECT_EQ(Recusa(mtError), caso.mensagem);
         EXPECT_TRUE(editor->Arquivo().isEmpty());
         EXPECT_TRUE(Descricao().isEmpty());
     }
     Salvar();
-    EXPECT_TRUE(WaitUntil([] { return !TextoDaMensagem(false).isEmpty(); }));
-    EXPECT_EQ(TextoDaMensagem(), QStringLiteral("Escolha ou grave o arquivo do anexo antes de salvar."));
+    EXPECT_EQ(Recusa(mtWarning), QStringLiteral("Escolha ou grave o arquivo do anexo antes de salvar."));
     EXPECT_FALSE(Fechado()) << "saving with nothing loaded keeps the screen";
     EXPECT_EQ(ContarAnexos(), 0);
 }
@@ -282,8 +287,8 @@ TEST_F(FrmGerenciarOrdemAnexoTest, AFileAboveTheLimitIsRefusedWhenChosen)
         SCOPED_TRACE(caso.nome);
         Carregar(caso.tipo, CriarArquivo(QLatin1String(caso.nome), caso.bytes), QString::fromUtf8(caso.filtro));
         if (caso.tipo == 2)
-            SalvarComMensagem(editor->window(), QStringLiteral("anexo_acima_do_limite"));
-        EXPECT_EQ(TextoDaMensagem(), QString::fromUtf8(caso.mensagem));
+            SaveScreenshot(editor->window(), QStringLiteral("anexo_acima_do_limite"));
+        EXPECT_EQ(Recusa(mtWarning), QString::fromUtf8(caso.mensagem));
         EXPECT_TRUE(editor->Arquivo().isEmpty());
         EXPECT_TRUE(Descricao().isEmpty());
     }
@@ -295,6 +300,45 @@ TEST_F(FrmGerenciarOrdemAnexoTest, AFileAboveTheLimitIsRefusedWhenChosen)
     EXPECT_FALSE(editor->Arquivo().isEmpty());
     EXPECT_EQ(Descricao(), QStringLiteral("cabe.png"));
     EXPECT_EQ(ContarAnexos(), 0);
+}
+
+// The file dialog opens in the user's pictures folder (home when there is none), then where the last
+// file was chosen, while that folder still exists.
+TEST_F(FrmGerenciarOrdemAnexoTest, TheFileDialogOpensInThePicturesFolderThenInTheLastOneUsed)
+{
+    QTemporaryDir usuario;
+    ScopedEnv ambiente;
+    ambiente.Set("HOME", usuario.path().toUtf8());
+    ambiente.Set("XDG_CONFIG_HOME", (usuario.path() + QStringLiteral("/.config")).toUtf8());
+    const QString imagens = usuario.path() + QStringLiteral("/Pictures");
+    auto obra = std::make_unique<QTemporaryDir>();
+    const QString foto = obra->filePath(QStringLiteral("quadro.png"));
+    QFile arquivo(foto);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(ImagemPng());
+    arquivo.close();
+
+    editor = AbrirEditor(1);
+    // Each choice, a cancel too, adds its line to the description: the sign that it was taken.
+    Digitar(Control("mm_Descricao"), QStringLiteral("Quadro"));
+    // Opens the dialog, chooses the file (empty: cancels) and returns the folder the dialog opened in.
+    const auto abrir = [this](const QString& escolhido) {
+        QString pasta;
+        ResponderProximoDialogoDeArquivo([&pasta, escolhido](const QString&, const QString& inicial) {
+            pasta = inicial;
+            return escolhido;
+        });
+        const QString antes = Descricao();
+        Tocar(Control("sbtn_CarregarArquivo"));
+        EXPECT_TRUE(WaitUntil([&] { return !editor->Ocupado() && Descricao() != antes; }));
+        return pasta;
+    };
+    EXPECT_EQ(QDir(abrir(foto)), QDir(usuario.path())) << "no pictures folder: home";
+    ASSERT_TRUE(QDir().mkpath(imagens));
+    EXPECT_EQ(QDir(abrir(QString())), QDir(obra->path())) << "where the last file was found";
+    EXPECT_EQ(QDir(abrir(QString())), QDir(obra->path())) << "a cancelled dialog changes nothing";
+    obra.reset();
+    EXPECT_EQ(QDir(abrir(QString())), QDir(imagens)) << "that folder is gone";
 }
 
 TEST_F(FrmGerenciarOrdemAnexoTest, CancellingTheDialogAddsAnEmptyLineAndKeepsTheBuffer)
@@ -321,8 +365,9 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ListeningWithoutAWorkingAudioFileSaysSoAndOpe
 {
     editor = AbrirEditor(1);
     Carregar(1, QString(), QStringLiteral("Áudio|*.mp3;*.wav"));
-    EXPECT_EQ(TextoDaMensagem(),
-              QStringLiteral("Erro ao carregar áudio: Arquivo de mídia não encontrado.\r\n") + editor->TempAudioPath());
+    // The dialog shows the message's line break as a plain one.
+    EXPECT_EQ(Recusa(mtError),
+              QStringLiteral("Erro ao carregar áudio: Arquivo de mídia não encontrado.\n") + editor->TempAudioPath());
     EXPECT_FALSE(editor->Audio()->Overlay()->isVisible());
     EXPECT_EQ(Descricao(), QStringLiteral(""));
     EXPECT_TRUE(editor->Arquivo().isEmpty());
@@ -363,15 +408,14 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingAboveTheLimitIsRefusedWhenTheRecord
     Escolher(Control<QComboBox>("cbbxTipoArquivo"), 1);
     GravarUmSegundo();
 
-    ASSERT_TRUE(WaitUntil([] { return !TextoDaMensagem(false).isEmpty(); }));
-    const QString mensagem = TextoDaMensagem();
+    const QString mensagem = Recusa(mtWarning);
     EXPECT_TRUE(mensagem.startsWith(QStringLiteral("A gravação tem "))) << mensagem.toStdString();
-    EXPECT_TRUE(mensagem.endsWith(QStringLiteral(", acima do limite de 0,01 MB para anexos. Grave um áudio mais curto.")))
+    EXPECT_TRUE(
+        mensagem.endsWith(QStringLiteral(", acima do limite de 0,01 MB para anexos. Grave um áudio mais curto.")))
         << mensagem.toStdString();
     EXPECT_TRUE(editor->Arquivo().isEmpty()) << "nothing to save";
     Salvar();
-    EXPECT_TRUE(WaitUntil([] { return !TextoDaMensagem(false).isEmpty(); }));
-    EXPECT_EQ(TextoDaMensagem(), QStringLiteral("Escolha ou grave o arquivo do anexo antes de salvar."));
+    EXPECT_EQ(Recusa(mtWarning), QStringLiteral("Escolha ou grave o arquivo do anexo antes de salvar."));
     EXPECT_EQ(ContarAnexos(), 0);
 }
 
