@@ -8,6 +8,7 @@
 #include "ui/ModalResult.h"
 #include "ui/OpenFileDialog.h"
 #include "ui/TvkButton.h"
+#include "ui/VisorPdf.h"
 #include "views/AnexoConteudo.h"
 #include "views/BarraLista.h"
 #include "views/BotaoImagem.h"
@@ -55,13 +56,12 @@ TFrmRelatorioOrdem::TFrmRelatorioOrdem(QWidget* parent) : TTvkForm(parent)
 
     m_documento = new QPdfDocument(this);
     m_leitura = new QBuffer(m_documento);
-    pdf_Relatorio = new QPdfView;
+    // On a phone's width the text is read zoomed in.
+    auto* visor = new TVisorPdf(m_documento);
+    pdf_Relatorio = visor->Vista();
     pdf_Relatorio->setObjectName(QStringLiteral("pdf_Relatorio"));
-    pdf_Relatorio->setPageMode(QPdfView::PageMode::MultiPage);
-    pdf_Relatorio->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     pdf_Relatorio->setPageSpacing(8);
     pdf_Relatorio->setStyleSheet(QStringLiteral("QPdfView { background: #DDE4EC; border: none; }"));
-    pdf_Relatorio->setDocument(m_documento);
 
     sbtn_SalvarPdf = Botao(QStringLiteral("Salvar PDF…"), TButtonStyle::BotaoAzul, QStringLiteral("sbtn_SalvarPdf"));
     sbtn_Anexar = Botao(QStringLiteral("Anexar à ordem"), TButtonStyle::BotaoVerde, QStringLiteral("sbtn_Anexar"));
@@ -82,7 +82,7 @@ TFrmRelatorioOrdem::TFrmRelatorioOrdem(QWidget* parent) : TTvkForm(parent)
     lyt_Tela->setContentsMargins(0, 0, 0, 0);
     lyt_Tela->setSpacing(0);
     lyt_Tela->addWidget(lyt_toolbar);
-    lyt_Tela->addWidget(pdf_Relatorio, 1);
+    lyt_Tela->addWidget(visor, 1);
     lyt_Tela->addWidget(lyt_Botoes);
 }
 

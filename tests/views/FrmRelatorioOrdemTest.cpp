@@ -11,15 +11,23 @@
 #include "ui/OpenFileDialog.h"
 #include "ui/TvkButton.h"
 #include "ui/TvkRectangle.h"
+#include "ui/VisorPdf.h"
 #include "views/FrmGerenciarOrdem.h"
 #include "views/FrmRelatorioOrdem.h"
 
 #include <QPdfView>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWindow>
 
+#include <QApplication>
 #include <QFile>
 #include <QPdfDocument>
+#include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -139,6 +147,82 @@ TEST_F(FrmRelatorioOrdemTest, AConcludedOrdersReportIsSavedAndAttachedOnlyOnce)
                   uuid)
                   .toByteArray(),
               relatorio->Pdf());
+}
+
+// On a phone's width the report opens fitted to it; +/−, Ctrl+wheel and a pinch change the scale,
+// a plain wheel scrolls, and the fit button goes back to the width.
+TEST_F(FrmRelatorioOrdemTest, TheViewerZoomsWithButtonsWheelAndPinchAndFitsTheWidthAgain)
+{
+    TFrmRelatorioOrdem* relatorio = AbrirRelatorio(AbrirEditor(GravarOrdemParaRelatorio({.itens = 5})));
+    ASSERT_NE(relatorio, nullptr);
+    ASSERT_TRUE(WaitUntil([relatorio] { return PaginaDesenhada(relatorio); }));
+    auto* visor = qobject_cast<TVisorPdf*>(relatorio->pdf_Relatorio->parentWidget());
+    ASSERT_NE(visor, nullptr);
+    QWidget* pagina = relatorio->pdf_Relatorio->viewport();
+    QScrollBar* rolagem = relatorio->pdf_Relatorio->verticalScrollBar();
+    auto* mais = relatorio->findChild<QWidget*>(QStringLiteral("sbtn_ZoomMais"));
+    auto* menos = relatorio->findChild<QWidget*>(QStringLiteral("sbtn_ZoomMenos"));
+    auto* ajustar = relatorio->findChild<QWidget*>(QStringLiteral("sbtn_ZoomAjustar"));
+    for (QWidget* botao : {mais, menos, ajustar}) {
+        ASSERT_NE(botao, nullptr);
+        EXPECT_GE(qMin(botao->width(), botao->height()), 48) << "a thumb's size";
+    }
+    EXPECT_TRUE(visor->AjustadoALargura());
+    EXPECT_FALSE(ajustar->isEnabled());
+    const qreal ajustado = visor->Zoom();
+    EXPECT_LT(ajustado, 0.6) << "a whole A4 width on a phone";
+
+    const QPoint meio = pagina->rect().center();
+    // A wheel turned over the page, delivered to the window there.
+    const auto rodar = [pagina, meio](int graus, Qt::KeyboardModifiers teclas) {
+        QWheelEvent roda(pagina->mapTo(pagina->window(), QPointF(meio)), pagina->mapToGlobal(QPointF(meio)), QPoint(),
+                         QPoint(0, graus), Qt::NoButton, teclas, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pagina->window()->windowHandle(), &roda);
+    };
+    // Two fingers spreading on a touchpad by that fraction.
+    const auto pincar = [pagina, meio](qreal abertura) {
+        QNativeGestureEvent gesto(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                                  pagina->mapTo(pagina->window(), QPointF(meio)),
+                                  pagina->mapTo(pagina->window(), QPointF(meio)), pagina->mapToGlobal(QPointF(meio)),
+                                  abertura, QPointF());
+        QApplication::sendEvent(pagina->window()->windowHandle(), &gesto);
+    };
+    struct Gesto {
+        const char* nome;
+        std::function<void()> fazer;
+        qreal fator;
+    };
+    const Gesto gestos[] = {
+        {"+", [&] { Tocar(mais); }, 1.25},
+        {"+ again", [&] { Tocar(mais); }, 1.25},
+        {"−", [&] { Tocar(menos); }, 0.8},
+        {"Ctrl+wheel up", [&] { rodar(120, Qt::ControlModifier); }, 1.25},
+        {"Ctrl+wheel down two notches", [&] { rodar(-240, Qt::ControlModifier); }, 0.64},
+        {"pinch", [&] { pincar(0.5); }, 1.5},
+    };
+    for (const Gesto& gesto : gestos) {
+        const qreal antes = visor->Zoom();
+        gesto.fazer();
+        EXPECT_NEAR(visor->Zoom(), antes * gesto.fator, 1e-6) << gesto.nome;
+    }
+    EXPECT_FALSE(visor->AjustadoALargura());
+    EXPECT_TRUE(ajustar->isEnabled());
+    const int topo = rolagem->value();
+    const qreal zoom = visor->Zoom();
+    rodar(-120, Qt::NoModifier);
+    EXPECT_GT(rolagem->value(), topo) << "a plain wheel scrolls";
+    EXPECT_EQ(visor->Zoom(), zoom);
+    QCoreApplication::processEvents();
+    SaveScreenshot(relatorio, QStringLiteral("relatorio_visualizador_ampliado"));
+
+    Tocar(ajustar);
+    EXPECT_TRUE(visor->AjustadoALargura());
+    EXPECT_NEAR(visor->Zoom(), ajustado, 1e-6);
+    EXPECT_FALSE(ajustar->isEnabled());
+    for (int i = 0; i < 20 && mais->isEnabled(); ++i)
+        Tocar(mais);
+    EXPECT_NEAR(visor->Zoom(), 4.0, 1e-6) << "the largest scale";
+    EXPECT_FALSE(mais->isEnabled());
 }
 
 TEST_F(FrmRelatorioOrdemTest, AnOrderInProgressGetsAPreviewThatIsNotAttached)
