@@ -32,11 +32,16 @@ constexpr int kStatusSideMargin = 25;
 constexpr int kBarWidth = 200;
 constexpr int kBarHeight = 4;
 constexpr int kBarBelowStatus = 10;
+// The backdrop lets the form show through; whatever lies under the form's centre (a logo, a dark
+// button) would sit behind the spinner. A solid panel of the backdrop's colour keeps it clean.
+constexpr int kPanelPadding = 16;
+constexpr int kPanelRadius = 16;
 
 // The overlay being shown. Touched on the UI thread only.
 struct TOverlay {
     QPointer<TTvkRectangle> backdrop;
     QPointer<TTvkLayer> container;
+    QPointer<TTvkRectangle> panel;
     QPointer<TTvkArc> arc;
     QPointer<QLabel> status;
     QPointer<QProgressBar> progress;
@@ -69,6 +74,11 @@ void PlaceContent()
     if (o.progress) {
         const int barWidth = qMin(kBarWidth, width);
         o.progress->setGeometry(centre.x() - barWidth / 2, top + height + kBarBelowStatus, barWidth, kBarHeight);
+    }
+    if (o.panel) {
+        const int bottom = o.progress && !o.progress->isHidden() ? o.progress->geometry().bottom() : top + height;
+        o.panel->setGeometry(QRect(QPoint(kStatusSideMargin, o.arc->y()), QPoint(kStatusSideMargin + width, bottom))
+                                 .adjusted(-kPanelPadding / 2, -kPanelPadding, kPanelPadding / 2, kPanelPadding));
     }
 }
 
@@ -124,6 +134,11 @@ void TLoading::Build()
     o.container->setObjectName(QStringLiteral("LoadingConteudo"));
     o.container->setOpacity(0);
 
+    o.panel = new TTvkRectangle(o.container, cores->CorBackground());
+    o.panel->setObjectName(QStringLiteral("LoadingPainel"));
+    o.panel->setCornerRadius(kPanelRadius);
+    o.panel->setHitTest(false);
+
     o.arc = new TTvkArc(o.container);
     o.arc->setObjectName(QStringLiteral("LoadingArco"));
     o.arc->resize(kArcSize, kArcSize);
@@ -154,12 +169,13 @@ void TLoading::Build()
     o.progress->setTextVisible(false);
     o.progress->setFocusPolicy(Qt::NoFocus);
     const QColor trilho = QColor::fromRgba(cores->CorText());
-    o.progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 2px; background: rgba(%1, %2, "
-                                             "%3, 70); } QProgressBar::chunk { border-radius: 2px; background: %4; }")
-                                  .arg(trilho.red())
-                                  .arg(trilho.green())
-                                  .arg(trilho.blue())
-                                  .arg(QColor::fromRgba(cores->CorArc()).name(QColor::HexArgb)));
+    o.progress->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; border-radius: 2px; background: rgba(%1, %2, "
+                       "%3, 70); } QProgressBar::chunk { border-radius: 2px; background: %4; }")
+            .arg(trilho.red())
+            .arg(trilho.green())
+            .arg(trilho.blue())
+            .arg(QColor::fromRgba(cores->CorArc()).name(QColor::HexArgb)));
     o.progress->hide();
 
     QObject::connect(o.container, &TTvkLayer::resized, o.container, &PlaceContent);
@@ -173,6 +189,7 @@ void TLoading::Show()
     if (!o.backdrop || !o.container)
         Build();
     o.backdrop->setFill(GetInstance()->CorBackground());
+    o.panel->setFill(GetInstance()->CorBackground());
 
     // An overlay built on one form follows the user to the form now active.
     TTvkForm* form = ActiveForm();

@@ -167,6 +167,26 @@ TEST_F(LoadingTest, TheOverlayFollowsTheActiveFormAndItsColour)
     EXPECT_EQ(OverlaysOn(home), 0);
 }
 
+// The backdrop lets the form show through, but not behind the spinner and its text: the sample
+// form's logo, a dark square under the centre, is hidden there by a plain panel.
+TEST_F(LoadingTest, TheSpinnerAndItsTextSitOnAPlainPanelWhateverLiesBeneath)
+{
+    TSampleForm* form = ShowSampleForm();
+    TLoading::GetInstance()->setCorBackground(0xFF07417A);
+    TLoading::MsgSync(QStringLiteral("Sincronizando clientes... ⏳"));
+    const QPoint centro = form->findChild<QWidget*>(QStringLiteral("LoadingArco"))->geometry().center();
+    QWidget* logo = form->findChild<QWidget*>(QStringLiteral("Image_Logo"));
+    ASSERT_TRUE(QRect(logo->mapTo(form, QPoint(0, 0)), logo->size()).contains(centro));
+    const QImage tela = form->grab().toImage();
+    const auto fundo = [](QRgb p) {
+        return qAbs(qRed(p) - 0x07) <= 2 && qAbs(qGreen(p) - 0x41) <= 2 && qAbs(qBlue(p) - 0x7A) <= 2;
+    };
+    for (const QPoint p :
+         {centro, centro + QPoint(-12, 0), centro + QPoint(0, 12), centro + QPoint(-40, 0), centro + QPoint(40, -20)})
+        EXPECT_TRUE(fundo(tela.pixel(p))) << p.x() << "," << p.y() << " " << std::hex << tela.pixel(p);
+    EXPECT_FALSE(fundo(tela.pixel(10, 200))) << "elsewhere the form still shows through";
+}
+
 TEST_F(LoadingTest, Screenshot)
 {
     TSampleForm* form = ShowSampleForm();
