@@ -212,7 +212,10 @@ TEST_F(FrmRelatorioOrdemTest, TheViewerZoomsWithButtonsWheelAndPinchAndFitsTheWi
     rodar(-120, Qt::NoModifier);
     EXPECT_GT(rolagem->value(), topo) << "a plain wheel scrolls";
     EXPECT_EQ(visor->Zoom(), zoom);
-    QCoreApplication::processEvents();
+    rodar(120, Qt::NoModifier);
+    EXPECT_EQ(rolagem->value(), topo);
+    // The pages are drawn again at the new scale a moment later.
+    EXPECT_TRUE(WaitUntil([relatorio] { return PaginaDesenhada(relatorio); }));
     SaveScreenshot(relatorio, QStringLiteral("relatorio_visualizador_ampliado"));
 
     Tocar(ajustar);
