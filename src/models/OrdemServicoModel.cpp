@@ -105,6 +105,7 @@ bool TOrdemServicoModel::SalvarOuAtualizar(const TOrdemServico& AOrdem)
             ":status, updated_on = CURRENT_TIMESTAMP,    Indic_Sync = 0  WHERE ordem_uuid = :os_uuid");
         params.set(QStringLiteral("os_uuid"), AOrdem.os_uuid);
     } else {
+        // Created and last changed at one moment, the one the editor showed: a new order never sent.
         sql = QStringList{QStringLiteral("INSERT INTO ordem_servico ("),
                           QStringLiteral("updated_on,"),
                           QStringLiteral("created_on,"),
@@ -118,7 +119,7 @@ bool TOrdemServicoModel::SalvarOuAtualizar(const TOrdemServico& AOrdem)
                           QStringLiteral("id"),
                           QStringLiteral(")"),
                           QStringLiteral("VALUES ("),
-                          QStringLiteral("CURRENT_TIMESTAMP,"),
+                          QStringLiteral("COALESCE(:created_on, CURRENT_TIMESTAMP),"),
                           QStringLiteral("COALESCE(:created_on, CURRENT_TIMESTAMP),"),
                           QStringLiteral(":descricao,"),
                           QStringLiteral(":created_by,"),

@@ -30,8 +30,8 @@ class TOrdemServicoModel {
 public:
     // --- local store ---
 
-    // Blank os_uuid: inserts a new order (fresh braced UUID, id 0) created at its created_on when set
-    // (UTC), else now; otherwise updates description, client and status of that order; false when it
+    // Blank os_uuid: inserts a new order (fresh braced UUID, id 0) created and updated at its
+    // created_on when set (UTC), else now; otherwise updates description, client and status of that order; false when it
     // failed or no such order is stored.
     static bool SalvarOuAtualizar(const TOrdemServico& AOrdem);
     static bool GetOrdemFromUUID(const QString& OsUUID, TOrdemServico& AOrdem);

@@ -146,7 +146,7 @@ TEST_P(HoraLocalTest, ANewOrderKeepsTheCreationTimeItsEditorShowed)
     ASSERT_EQ(cards.size(), 1);
     const TMemTable linha = LinhaDaOrdem(cards.at(0)->OrdemUUID());
     EXPECT_EQ(linha.asString(0, "created_on"), DateTimeToSql(aberta));
-    EXPECT_EQ(linha.asString(0, "updated_on"), DateTimeToSql(aberta.addSecs(preenchimento)));
+    EXPECT_EQ(linha.asString(0, "updated_on"), DateTimeToSql(aberta)) << "a new order, never sent";
 
     Clicar(lista, "btnDetalhes");
     ASSERT_TRUE(WaitUntil([] { return FrmGerenciarOrdem && FrmGerenciarOrdem->isVisible(); }));
