@@ -19,9 +19,12 @@
 namespace {
 
 // A button, a wheel's notch: one step of scale, within bounds where a page is still a page.
-constexpr qreal kPasso = 1.25;
-constexpr qreal kZoomMinimo = 0.25;
-constexpr qreal kZoomMaximo = 4.0;
+struct TEscala {
+    qreal passo;
+    qreal minimo;
+    qreal maximo;
+};
+constexpr TEscala kEscala{1.25, 0.25, 4.0};
 
 // Large enough for a thumb, clear of the page's corner.
 constexpr int kBotao = 48;
@@ -94,12 +97,12 @@ qreal TVisorPdf::ZoomAjustado() const
 
 void TVisorPdf::Ampliar()
 {
-    Escalar(kPasso, m_vista->viewport()->rect().center());
+    Escalar(kEscala.passo, m_vista->viewport()->rect().center());
 }
 
 void TVisorPdf::Reduzir()
 {
-    Escalar(1 / kPasso, m_vista->viewport()->rect().center());
+    Escalar(1 / kEscala.passo, m_vista->viewport()->rect().center());
 }
 
 void TVisorPdf::AjustarALargura()
@@ -111,7 +114,7 @@ void TVisorPdf::AjustarALargura()
 void TVisorPdf::Escalar(qreal Fator, QPointF Ancora)
 {
     const qreal antes = Zoom();
-    const qreal depois = qBound(kZoomMinimo, antes * Fator, kZoomMaximo);
+    const qreal depois = qBound(kEscala.minimo, antes * Fator, kEscala.maximo);
     if (qFuzzyCompare(antes, depois))
         return;
     QScrollBar* horizontal = m_vista->horizontalScrollBar();
@@ -130,8 +133,8 @@ void TVisorPdf::AtualizarBotoes()
 {
     const bool pronto = m_vista->document() && m_vista->document()->status() == QPdfDocument::Status::Ready;
     const qreal zoom = Zoom();
-    m_mais->setEnabled(pronto && zoom < kZoomMaximo - 1e-6);
-    m_menos->setEnabled(pronto && zoom > kZoomMinimo + 1e-6);
+    m_mais->setEnabled(pronto && zoom < kEscala.maximo - 1e-6);
+    m_menos->setEnabled(pronto && zoom > kEscala.minimo + 1e-6);
     m_ajustar->setEnabled(pronto && !AjustadoALargura());
 }
 
@@ -145,7 +148,8 @@ bool TVisorPdf::eventFilter(QObject* watched, QEvent* event)
         // Without Ctrl the wheel scrolls, as in any document.
         if (!(roda->modifiers() & Qt::ControlModifier))
             break;
-        Escalar(std::pow(kPasso, roda->angleDelta().y() / qreal(QWheelEvent::DefaultDeltasPerStep)), roda->position());
+        Escalar(std::pow(kEscala.passo, roda->angleDelta().y() / qreal(QWheelEvent::DefaultDeltasPerStep)),
+                roda->position());
         return true;
     }
     case QEvent::NativeGesture: {
