@@ -455,7 +455,8 @@ TEST_F(FrmListarOrdensTest, ThePendingChangesCountFollowsTheEditorsSaves)
 
     GravarCliente({27, QStringLiteral("Mercado Bom Preço"), QStringLiteral("Bom Preço"), {}});
     dm->conexao.exec(QStringLiteral("UPDATE clientes SET Indic_Sync = 1")); // as downloaded
-    InserirOrdem({.descricao = QStringLiteral("BOMBA D'AGUA"), .indicSync = 1, .id = 310});
+    // Yesterday's, so that the order made in the test is the newest at any hour of the day.
+    InserirOrdem({.descricao = QStringLiteral("BOMBA D'AGUA"), .diasAtras = 1, .indicSync = 1, .id = 310});
     InserirOrdem({.descricao = QStringLiteral("OUTRO TECNICO"), .tecnico = QStringLiteral("{TEC-OUTRO}")});
     TFrmListarOrdens* lista = AbrirLista();
     TRotuloPendentes* rotulo = lista->lblAlteracoesPendentes;
