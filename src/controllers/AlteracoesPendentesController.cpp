@@ -6,3 +6,9 @@ int TAlteracoesPendentesController::GetCount(int EmpresaID, const QString& Funci
 {
     return TAlteracoesPendentesModel::GetCount(EmpresaID, FuncionarioUUID);
 }
+
+bool TAlteracoesPendentesController::GetPorTipo(int EmpresaID, const QString& FuncionarioUUID,
+                                                TAguardandoEnvio& Aguardando)
+{
+    return TAlteracoesPendentesModel::GetPorTipo(EmpresaID, FuncionarioUUID, Aguardando);
+}

@@ -13,3 +13,9 @@ bool TRelatorioOrdemController::AnexarRelatorio(const QString& OrdemUUID, const 
 {
     return TRelatorioOrdemModel::AnexarRelatorio(OrdemUUID, Pdf, Notifica);
 }
+
+bool TRelatorioOrdemController::RelatoriosANumerar(QList<TRelatorioANumerar>& Relatorios,
+                                                   const TNotificaCallback& Notifica)
+{
+    return TRelatorioOrdemModel::RelatoriosANumerar(Relatorios, Notifica);
+}

@@ -88,6 +88,10 @@ const QList<TableDef>& tables()
         {"sinc_pendencias",
          {"tabela TEXT NOT NULL", "registro_uuid TEXT NOT NULL", "direcao TEXT NOT NULL", "descricao TEXT",
           "motivo TEXT", "quando DATETIME DEFAULT CURRENT_TIMESTAMP", "PRIMARY KEY (tabela, registro_uuid, direcao)"}},
+        // How each technician's last synchronisation run on this device ended, for the home screen.
+        {"ultima_sincronizacao",
+         {"funcionario_uuid VARCHAR (80) PRIMARY KEY", "quando DATETIME NOT NULL", "concluida INTEGER NOT NULL",
+          "ordens_enviadas INTEGER NOT NULL DEFAULT 0", "ordens_recebidas INTEGER NOT NULL DEFAULT 0"}},
         {"produto_servico",
          {"id INTEGER PRIMARY KEY", "empresa_id INTEGER NOT NULL", "prodserver_uuid TEXT NOT NULL UNIQUE",
           "tipo TEXT NOT NULL CHECK (tipo IN ('produto', 'servico') ) DEFAULT 'produto'", "descricao TEXT NOT NULL",

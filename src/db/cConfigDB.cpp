@@ -48,7 +48,7 @@ const TColunaNova kColunasNovas[] = {
 };
 
 // Tables that joined the schema after files were already in use.
-const char* const kTabelasNovas[] = {"sinc_pendencias"};
+const char* const kTabelasNovas[] = {"sinc_pendencias", "ultima_sincronizacao"};
 
 bool ColunaExiste(const QString& path, const QString& table, const QString& column)
 {

@@ -11,10 +11,14 @@ constexpr qreal kAlturaRodape = 10; // mm, below the area
 const QColor kCorRodape(0x55, 0x66, 0x77);
 
 // Runs over the lines of Texto wrapped to largura; each is placed at its offset below the first.
+// A line break the text holds starts a new line: the layout itself would run the two lines together.
 void ParaCadaLinha(const QString& Texto, const QFont& Fonte, QPaintDevice* device, qreal largura,
                    const std::function<void(QTextLine&)>& linha)
 {
-    QTextLayout layout(Texto, Fonte, device);
+    QString quebrado = Texto;
+    quebrado.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    quebrado.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(quebrado, Fonte, device);
     QTextOption opcao;
     opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(opcao);

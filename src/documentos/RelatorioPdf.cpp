@@ -23,9 +23,12 @@ constexpr int kResolucao = 300; // dpi
 constexpr int kFotosPorLinha = 3;
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy HH:mm");
 
-QString NumeroOrdem(int numero)
+// The server's number, or until there is one a reference that cannot be taken for it.
+QString IdentificacaoOrdem(const TDadosRelatorio& dados)
 {
-    return numero > 0 ? QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')) : QStringLiteral("Não sincronizada");
+    if (dados.OrdemNumero > 0)
+        return QStringLiteral("OS Nº %1").arg(dados.OrdemNumero, 6, 10, QLatin1Char('0'));
+    return QStringLiteral("Ref. provisória: ") + ReferenciaProvisoria(dados.OrdemUUID);
 }
 
 QString StatusOrdem(const QString& status)
@@ -128,7 +131,7 @@ private:
                                QStringLiteral("Status: ") + StatusOrdem(D.OrdemStatus));
             Pintor()->setFont(FonteRelatorio(13, true));
             Pintor()->drawText(dentro.adjusted(0, 0, 0, -P.mm(3)), Qt::AlignRight | Qt::AlignVCenter,
-                               QStringLiteral("OS Nº ") + NumeroOrdem(D.OrdemNumero));
+                               IdentificacaoOrdem(D));
         }
         P.Avancar(altura + P.mm(4));
     }
@@ -376,7 +379,7 @@ QByteArray GerarRelatorioPdf(const TDadosRelatorio& Dados, bool Previa, const QD
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(kResolucao);
     writer.setCreator(QStringLiteral("Tarvik"));
-    writer.setTitle(QStringLiteral("Relatório de Serviço OS ") + NumeroOrdem(Dados.OrdemNumero));
+    writer.setTitle(QStringLiteral("Relatório de Serviço — ") + IdentificacaoOrdem(Dados));
 
     TPaginaRelatorio::TRodape rodape;
     rodape.Esquerda = QStringLiteral("Emitido em ") + Emissao.toLocalTime().toString(kFormatoData);
@@ -394,6 +397,13 @@ QByteArray GerarRelatorioPdf(const TDadosRelatorio& Dados, bool Previa, const QD
     TDesenho(pagina, Dados, Previa).Tudo();
     painter.end();
     return pdf;
+}
+
+QString ReferenciaProvisoria(const QString& OrdemUUID)
+{
+    QString digitos = OrdemUUID;
+    digitos.remove(QRegularExpression(QStringLiteral("[^0-9A-Fa-f]")));
+    return digitos.left(8).toUpper();
 }
 
 QString NomeArquivoRelatorio(int OrdemNumero, const QString& ClienteNome)

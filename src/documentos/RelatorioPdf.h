@@ -10,5 +10,8 @@
 // Never touches a widget: it runs on a worker thread.
 QByteArray GerarRelatorioPdf(const TDadosRelatorio& Dados, bool Previa, const QDateTime& Emissao);
 
+// What names an order the server has not numbered yet: the first eight digits of its UUID.
+QString ReferenciaProvisoria(const QString& OrdemUUID);
+
 // "OS-<número ou 'nova'>-<cliente>.pdf", without characters a file name cannot hold.
 QString NomeArquivoRelatorio(int OrdemNumero, const QString& ClienteNome);

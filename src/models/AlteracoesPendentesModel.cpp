@@ -7,17 +7,22 @@ namespace {
 
 // Each part chooses its rows as the run's upload step for that table does. The orders are
 // reached through the technician's index, their items and attachments through the order's.
-const QString kContagem = QStringLiteral(
-    "SELECT "
-    "(SELECT COUNT(*) FROM ordem_servico WHERE tecnico_uuid = :tec AND empresa_id = :emp "
-    "AND (id = 0 OR id IS NULL OR (ordem_uuid IS NOT NULL AND Indic_Sync = 0))) "
-    "+ (SELECT COUNT(*) FROM ordem_servico o JOIN ordem_servico_itens i ON i.ordem_uuid = o.ordem_uuid "
-    "WHERE o.tecnico_uuid = :tec AND o.empresa_id = :emp AND i.Indic_Sync = 0) "
-    "+ (SELECT COUNT(*) FROM ordem_servico o JOIN ordem_servico_anexos a ON a.ordem_uuid = o.ordem_uuid "
-    "WHERE o.tecnico_uuid = :tec AND o.empresa_id = :emp AND a.Indic_Sync = 0) "
-    "+ (SELECT COUNT(*) FROM clientes WHERE empresa_id = :emp AND Indic_Sync = 0 "
-    "AND ((created_on = updated_on AND created_by = :disp_key AND cliente_id <> 0) OR created_on <> updated_on)) "
-    "AS pendentes");
+const QString kOrdens =
+    QStringLiteral("(SELECT COUNT(*) FROM ordem_servico WHERE tecnico_uuid = :tec AND empresa_id = :emp "
+                   "AND (id = 0 OR id IS NULL OR (ordem_uuid IS NOT NULL AND Indic_Sync = 0)))");
+const QString kItens =
+    QStringLiteral("(SELECT COUNT(*) FROM ordem_servico o JOIN ordem_servico_itens i ON i.ordem_uuid = o.ordem_uuid "
+                   "WHERE o.tecnico_uuid = :tec AND o.empresa_id = :emp AND i.Indic_Sync = 0)");
+const QString kAnexos =
+    QStringLiteral("(SELECT COUNT(*) FROM ordem_servico o JOIN ordem_servico_anexos a ON a.ordem_uuid = o.ordem_uuid "
+                   "WHERE o.tecnico_uuid = :tec AND o.empresa_id = :emp AND a.Indic_Sync = 0)");
+const QString kClientes = QStringLiteral(
+    "(SELECT COUNT(*) FROM clientes WHERE empresa_id = :emp AND Indic_Sync = 0 "
+    "AND ((created_on = updated_on AND created_by = :disp_key AND cliente_id <> 0) OR created_on <> updated_on))");
+const QString kContagem =
+    QStringLiteral("SELECT %1 + %2 + %3 + %4 AS pendentes").arg(kOrdens, kItens, kAnexos, kClientes);
+const QString kPorTipo = QStringLiteral("SELECT %1 AS ordens, %2 AS itens, %3 AS anexos, %4 AS clientes")
+                             .arg(kOrdens, kItens, kAnexos, kClientes);
 
 SqlParams Parametros(int EmpresaID, const QString& FuncionarioUUID)
 {
@@ -37,6 +42,23 @@ int TAlteracoesPendentesModel::GetCount(int EmpresaID, const QString& Funcionari
         return dm->conexao.scalar(kContagem, Parametros(EmpresaID, FuncionarioUUID)).toInt();
     } catch (const std::exception&) {
         return -1;
+    }
+}
+
+bool TAlteracoesPendentesModel::GetPorTipo(int EmpresaID, const QString& FuncionarioUUID, TAguardandoEnvio& Aguardando)
+{
+    Aguardando = TAguardandoEnvio();
+    try {
+        const TMemTable t = dm->conexao.query(kPorTipo, Parametros(EmpresaID, FuncionarioUUID));
+        if (t.isEmpty())
+            return false;
+        Aguardando.Ordens = t.asInteger(0, QStringLiteral("ordens"));
+        Aguardando.Itens = t.asInteger(0, QStringLiteral("itens"));
+        Aguardando.Anexos = t.asInteger(0, QStringLiteral("anexos"));
+        Aguardando.Clientes = t.asInteger(0, QStringLiteral("clientes"));
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

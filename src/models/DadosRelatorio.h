@@ -28,6 +28,7 @@ struct TDadosRelatorio {
     QString EmpresaEndereco;
     QString EmpresaFone;
 
+    QString OrdemUUID;
     int OrdemNumero = 0; // 0 until the server numbers the order
     QString OrdemStatus;
     QString Descricao;
@@ -46,4 +47,11 @@ struct TDadosRelatorio {
     QByteArray AssinaturaCliente;
 
     static constexpr int kMaxFotos = 6;
+};
+
+// A report attached before its order had a number, which the order has now; Emissao is when it was
+// made (UTC).
+struct TRelatorioANumerar {
+    QString OrdemUUID;
+    QDateTime Emissao;
 };

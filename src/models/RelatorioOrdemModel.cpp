@@ -7,6 +7,8 @@
 namespace {
 
 const QString kDescricaoRelatorio = QStringLiteral("Relatório de serviço");
+// A report made before the server numbered its order; the run that numbers it makes it again.
+const QString kDescricaoProvisorio = QStringLiteral("Relatório de serviço (provisório)");
 // Names the report attachment of every order: the same order gives the same attachment on any device.
 const QUuid kEspacoRelatorios(QStringLiteral("{5B0E7C2A-3D41-4F6E-9A8B-1C2D3E4F5A6B}"));
 
@@ -67,10 +69,12 @@ bool TRelatorioOrdemModel::GetDados(const QString& OrdemUUID, TDadosRelatorio& D
         const TMemTable o = dm->conexao.query(
             QStringLiteral(
                 "SELECT o.id, o.status, o.descricao, o.created_on, o.data_inicio, o.data_concluida, "
-                "o.assinatura_Tec, o.assinatura_Cli, c.Razao, c.Cpf_Cnpj, c.Endereco, c.End_Numero, c.Complemento, "
-                "c.Bairro, c.Cidade, c.UF, f.Nome AS tecnico_nome, e.razaosocial, e.nomefantasia, e.cnpj, "
-                "e.endereco AS empresa_endereco, e.end_numero, e.complemento AS empresa_complemento, "
-                "e.bairro AS empresa_bairro, e.cidade AS empresa_cidade, e.uf AS empresa_uf, e.cep, e.fone "
+                "o.assinatura_Tec, o.assinatura_Cli, c.Razao, c.Cpf_Cnpj, c.Endereco AS cliente_endereco, "
+                "c.End_Numero AS cliente_numero, c.Complemento AS cliente_complemento, c.Bairro AS cliente_bairro, "
+                "c.Cidade AS cliente_cidade, c.UF AS cliente_uf, f.Nome AS tecnico_nome, e.razaosocial, "
+                "e.nomefantasia, e.cnpj, e.endereco AS empresa_endereco, e.end_numero AS empresa_numero, "
+                "e.complemento AS empresa_complemento, e.bairro AS empresa_bairro, e.cidade AS empresa_cidade, "
+                "e.uf AS empresa_uf, e.cep, e.fone "
                 "FROM ordem_servico o "
                 "LEFT JOIN clientes c ON c.cliente_uuid = o.cliente_uuid "
                 "LEFT JOIN funcionario f ON f.funcionario_uuid = o.tecnico_uuid "
@@ -81,13 +85,16 @@ bool TRelatorioOrdemModel::GetDados(const QString& OrdemUUID, TDadosRelatorio& D
             Notificar(Notifica, QStringLiteral("Ordem não encontrada!"), mtWarning);
             return false;
         }
+        // Column names are read without regard to case: the client's and the company's columns of the
+        // same name ("End_Numero", "end_numero") each go by an alias of their own.
         auto texto = [&o](const char* coluna) { return o.asString(0, QString::fromLatin1(coluna)); };
         Dados.EmpresaNome = texto("razaosocial").trimmed().isEmpty() ? texto("nomefantasia") : texto("razaosocial");
         Dados.EmpresaCnpj = texto("cnpj");
         Dados.EmpresaEndereco =
-            Endereco(texto("empresa_endereco"), texto("end_numero"), texto("empresa_complemento"),
+            Endereco(texto("empresa_endereco"), texto("empresa_numero"), texto("empresa_complemento"),
                      texto("empresa_bairro"), texto("empresa_cidade"), texto("empresa_uf"), texto("cep"));
         Dados.EmpresaFone = texto("fone");
+        Dados.OrdemUUID = OrdemUUID;
         Dados.OrdemNumero = o.asInteger(0, QStringLiteral("id"));
         Dados.OrdemStatus = texto("status");
         Dados.Descricao = texto("descricao");
@@ -96,8 +103,9 @@ bool TRelatorioOrdemModel::GetDados(const QString& OrdemUUID, TDadosRelatorio& D
         Dados.ConcluidaEm = o.asDateTime(0, QStringLiteral("data_concluida"));
         Dados.ClienteNome = texto("Razao");
         Dados.ClienteDocumento = texto("Cpf_Cnpj");
-        Dados.ClienteEndereco = Endereco(texto("Endereco"), texto("End_Numero"), texto("Complemento"), texto("Bairro"),
-                                         texto("Cidade"), texto("UF"));
+        Dados.ClienteEndereco =
+            Endereco(texto("cliente_endereco"), texto("cliente_numero"), texto("cliente_complemento"),
+                     texto("cliente_bairro"), texto("cliente_cidade"), texto("cliente_uf"));
         Dados.TecnicoNome = texto("tecnico_nome");
         Dados.AssinaturaTecnico = o.asBytes(0, QStringLiteral("assinatura_Tec"));
         Dados.AssinaturaCliente = o.asBytes(0, QStringLiteral("assinatura_Cli"));
@@ -119,6 +127,10 @@ bool TRelatorioOrdemModel::AnexarRelatorio(const QString& OrdemUUID, const QByte
                                            const TNotificaCallback& Notifica)
 {
     try {
+        const bool numerada = dm->conexao
+                                  .scalar(QStringLiteral("SELECT id FROM ordem_servico WHERE ordem_uuid = :ordem_uuid"),
+                                          {{QStringLiteral("ordem_uuid"), OrdemUUID}})
+                                  .toInt() > 0;
         // Indic_Sync 0 sends the new bytes at the next run, where the server's row of the same
         // attachment is replaced as well.
         dm->conexao.exec(
@@ -131,12 +143,34 @@ bool TRelatorioOrdemModel::AnexarRelatorio(const QString& OrdemUUID, const QByte
                 "updated_on = CURRENT_TIMESTAMP, Indic_Sync = 0"),
             {{QStringLiteral("item_uuid"), RelatorioUUID(OrdemUUID)},
              {QStringLiteral("ordem_uuid"), OrdemUUID},
-             {QStringLiteral("descricao"), kDescricaoRelatorio},
+             {QStringLiteral("descricao"), numerada ? kDescricaoRelatorio : kDescricaoProvisorio},
              {QStringLiteral("arquivo_anexo"), Pdf}});
         return true;
     } catch (const std::exception& e) {
         Notificar(Notifica, QStringLiteral("Falha ao Salvar anexo do serviço: \r\n") + QString::fromUtf8(e.what()),
                   mtError);
+        return false;
+    }
+}
+
+bool TRelatorioOrdemModel::RelatoriosANumerar(QList<TRelatorioANumerar>& Relatorios, const TNotificaCallback& Notifica)
+{
+    Relatorios.clear();
+    try {
+        const TMemTable t = dm->conexao.query(
+            QStringLiteral("SELECT a.ordem_uuid, a.item_uuid, a.updated_on FROM ordem_servico_anexos a "
+                           "JOIN ordem_servico o ON o.ordem_uuid = a.ordem_uuid "
+                           "WHERE a.tipo = 'pdf' AND a.descricao = :provisorio AND o.id > 0"),
+            {{QStringLiteral("provisorio"), kDescricaoProvisorio}});
+        for (int i = 0; i < t.rowCount(); ++i) {
+            const QString ordem = t.asString(i, QStringLiteral("ordem_uuid"));
+            // Only the order's own report: a file the technician attached under that description stays.
+            if (t.asString(i, QStringLiteral("item_uuid")) == RelatorioUUID(ordem))
+                Relatorios.append({ordem, t.asDateTime(i, QStringLiteral("updated_on"))});
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
         return false;
     }
 }

@@ -13,9 +13,22 @@ QString TPendenciaSinc::Texto() const
            Motivo;
 }
 
+void TResumoSincronizacao::setInterrompida(const QString& Motivo, const TAguardandoEnvio& Aguardando)
+{
+    FConcluida = false;
+    FMotivo = Motivo;
+    FAguardando = Aguardando;
+}
+
+QString TResumoSincronizacao::TextoInterrupcao() const
+{
+    return FConcluida ? QString() : QStringLiteral("A sincronização não terminou: ") + FMotivo;
+}
+
 QStringList TResumoSincronizacao::Linhas() const
 {
-    QStringList linhas = FConflitos;
+    QStringList linhas = FConcluida ? QStringList() : FAguardando.Linhas();
+    linhas << FConflitos;
     for (const TPendenciaSinc& p : FPendencias)
         linhas << p.Texto();
     return linhas;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/AguardandoEnvio.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -31,7 +33,13 @@ public:
     const QStringList& Conflitos() const { return FConflitos; }
     const QList<TPendenciaSinc>& Pendencias() const { return FPendencias; }
     void setPendencias(const QList<TPendenciaSinc>& Pendencias) { FPendencias = Pendencias; }
-    // The conflicts, then every waiting record, as the technician reads them.
+    // A run that stopped before its end: why, and what of the device still waits to be sent.
+    void setInterrompida(const QString& Motivo, const TAguardandoEnvio& Aguardando);
+    bool Concluida() const { return FConcluida; }
+    // "A sincronização não terminou: <motivo>"; empty for a run that reached its end.
+    QString TextoInterrupcao() const;
+    // What still waits to be sent when the run stopped, then the conflicts, then every record set
+    // aside, as the technician reads them.
     QStringList Linhas() const;
     // Nothing set aside and no order kept in the history.
     bool Limpo() const { return FConflitos.isEmpty() && FPendencias.isEmpty(); }
@@ -60,4 +68,7 @@ private:
     std::array<QSet<QString>, kTipos> FEnviados;
     QStringList FConflitos;
     QList<TPendenciaSinc> FPendencias;
+    bool FConcluida = true;
+    QString FMotivo;
+    TAguardandoEnvio FAguardando;
 };

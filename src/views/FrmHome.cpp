@@ -13,6 +13,7 @@
 #include "views/HomeMenuEntry.h"
 #include "views/OpenScreen.h"
 #include "views/RotuloPendentes.h"
+#include "views/RotuloUltimaSinc.h"
 #include "views/ShellResources.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ TFrmMain::TFrmMain(QWidget* parent) : TTvkForm(parent)
     coluna->addWidget(lytMensagem, 0, Qt::AlignHCenter);
     FlblAlteracoesPendentes = new TRotuloPendentes(lyt_Tela);
     coluna->addWidget(FlblAlteracoesPendentes, 0, Qt::AlignHCenter);
+    FlblUltimaSincronizacao = new TRotuloUltimaSinc(lyt_Tela);
+    coluna->addWidget(FlblUltimaSincronizacao);
     coluna->addStretch(1);
 
     BuildMenu();
@@ -198,12 +201,18 @@ void TFrmMain::showEvent(QShowEvent* event)
 void TFrmMain::FormShow()
 {
     FLabel_NomeVendedor->setText(QStringLiteral("Olá ") + Funcionario_Nome());
-    FlblAlteracoesPendentes->Atualizar(Empresa_id(), Funcionario_uuid());
+    AtualizarSituacao();
 }
 
 void TFrmMain::TelaFechada()
 {
+    AtualizarSituacao();
+}
+
+void TFrmMain::AtualizarSituacao()
+{
     FlblAlteracoesPendentes->Atualizar(Empresa_id(), Funcionario_uuid());
+    FlblUltimaSincronizacao->Atualizar(Funcionario_uuid());
 }
 
 TCloseProc TFrmMain::AoFecharEntrada()

@@ -13,6 +13,7 @@ class TTvkImage;
 class TTvkRectangle;
 class THomeMenuEntry;
 class TRotuloPendentes;
+class TRotuloUltimaSinc;
 
 // The home screen after the login: title, logo and motto, and a drawer menu with the employee's greeting
 // and the entries to the order list, the catalogue, the clients, the synchronisation, and the exit.
@@ -25,6 +26,7 @@ public:
     QLabel* Label_NomeVendedor() const { return FLabel_NomeVendedor; }
     TTvkDrawer* mtvMenuHome() const { return FmtvMenuHome; }
     TRotuloPendentes* lblAlteracoesPendentes() const { return FlblAlteracoesPendentes; }
+    TRotuloUltimaSinc* lblUltimaSincronizacao() const { return FlblUltimaSincronizacao; }
 
 protected:
     // Escape never ends the program: there is nothing beneath this screen to go back to.
@@ -36,8 +38,10 @@ private:
     void BuildMenu();
     void FormCreate();
     void FormShow();
-    // The entry's screen closed: what it saved or synchronised changes the pending count.
+    // The entry's screen closed: what it saved or synchronised changes the pending count and the last run.
     void TelaFechada();
+    // What waits to be sent and how the last run ended, read again.
+    void AtualizarSituacao();
     TCloseProc AoFecharEntrada();
 
     void sbtn_OrdensServicoClick();
@@ -50,6 +54,7 @@ private:
     TTvkDrawer* FmtvMenuHome = nullptr;
     QLabel* FLabel_NomeVendedor = nullptr;
     TRotuloPendentes* FlblAlteracoesPendentes = nullptr;
+    TRotuloUltimaSinc* FlblUltimaSincronizacao = nullptr;
 };
 
 extern QPointer<TFrmMain> FrmMain;

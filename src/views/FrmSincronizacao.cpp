@@ -236,13 +236,12 @@ void TfrmSinc::ThreadTerminate(const TThreadSincronizacao& Execucao)
 {
     FExecutando = false;
     TLoading::Hide();
+    // Every run ends with its summary on the screen, a failed one saying why and what still waits.
+    MostrarResumo(Execucao.Resumo());
     if (Execucao.TerminouComErro()) {
         qWarning("Sincronização interrompida por erro: %s", qUtf8Printable(Execucao.ErroFatal()));
         ShowMessageDialog(QStringLiteral("Erro na sincronização, solicite suporte.."), mtError, mbOK);
-        return;
-    }
-    MostrarResumo(Execucao.Resumo());
-    if (Execucao.FalhaConexao() == 1) {
+    } else if (Execucao.FalhaConexao() == 1) {
         ShowMessageDialog(QStringLiteral("Falha na conexão com o servidor, solite suporte.."), mtError, mbOK);
     } else if (!Execucao.Resumo().Limpo()) {
         // The screen stays, with its summary, so the technician can read what waits.

@@ -97,9 +97,19 @@ void TPainelResumoSinc::Mostrar(const TResumoSincronizacao& Resumo)
         delete item->widget();
         delete item;
     }
+    // A run that stopped says so above what still waits, in the list, where a long reason can scroll.
+    if (!Resumo.Concluida()) {
+        auto* naoTerminou = new QLabel(Resumo.TextoInterrupcao(), FListaPendencias);
+        naoTerminou->setObjectName(QStringLiteral("lbl_SincNaoTerminou"));
+        naoTerminou->setWordWrap(true);
+        naoTerminou->setFont(AppFont(14, QFont::Bold));
+        naoTerminou->setStyleSheet(QStringLiteral("color: #DC3545;"));
+        FLinhasPendencias->addWidget(naoTerminou);
+    }
     QStringList linhas = Resumo.Linhas();
     if (linhas.isEmpty())
-        linhas << QStringLiteral("Nenhuma: tudo foi sincronizado.");
+        linhas << (Resumo.Concluida() ? QStringLiteral("Nenhuma: tudo foi sincronizado.")
+                                      : QStringLiteral("Nenhuma alteração aguardando envio."));
     for (const QString& texto : std::as_const(linhas)) {
         auto* label = new QLabel(texto, FListaPendencias);
         label->setObjectName(QStringLiteral("lbl_Pendencia"));

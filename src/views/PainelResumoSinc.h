@@ -10,7 +10,8 @@ class TTvkButton;
 
 // The end of a run on the synchronisation screen: how many orders, items, attachments and
 // clients went each way, and every record that waits or whose back-office version went to the
-// server's history. "Fechar resumo" gives the screen its groups back.
+// server's history; a run that stopped says so first, with its reason. "Fechar resumo" gives the
+// screen its groups back.
 class TPainelResumoSinc : public QWidget {
     Q_OBJECT
 public:

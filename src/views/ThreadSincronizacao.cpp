@@ -1,6 +1,7 @@
 #include "views/ThreadSincronizacao.h"
 
 #include "common/Pausa.h"
+#include "controllers/AlteracoesPendentesController.h"
 #include "controllers/ClienteController.h"
 #include "controllers/ConfigLocalController.h"
 #include "controllers/DispositivoController.h"
@@ -11,6 +12,9 @@
 #include "controllers/ProdutosServicosController.h"
 #include "controllers/PendenciasSincController.h"
 #include "controllers/ServerController.h"
+#include "controllers/UltimaSincronizacaoController.h"
+#include "db/DateTimeUtil.h"
+#include "documentos/RelatoriosNumerados.h"
 
 #include <exception>
 
@@ -32,6 +36,8 @@ TThreadSincronizacao::TThreadSincronizacao(int EmpresaID, const QString& Funcion
       FOcultarLoading(std::move(OcultarLoading)), N([this](const QString& Msg, TMsgDlgType Kind) {
           if (Kind == mtError)
               vFalhaConexao = 1;
+          if ((Kind == mtError || Kind == mtWarning) && FMotivo.isEmpty())
+              FMotivo = Msg;
           Notificar(FNotifica, Msg, Kind);
       })
 {
@@ -39,20 +45,49 @@ TThreadSincronizacao::TThreadSincronizacao(int EmpresaID, const QString& Funcion
 
 void TThreadSincronizacao::run()
 {
+    Protegido([this] {
+        const TResumoSincronizacao::TEscopo escopo(FResumo);
+        Executar();
+    });
+    Protegido([this] { Encerrar(); });
+}
+
+void TThreadSincronizacao::Protegido(const std::function<void()>& Etapa)
+{
     // Nothing may leave a thread's run function: an error ends the run and is kept for the screen.
     try {
-        {
-            const TResumoSincronizacao::TEscopo escopo(FResumo);
-            Executar();
-        }
-        // Whatever the run reached, the list shows every record that still waits, from this run or before.
-        FResumo.setPendencias(TPendenciasSincController::Listar());
+        Etapa();
     } catch (const std::exception& e) {
+        if (!FTerminouComErro)
+            FErroFatal = QString::fromUtf8(e.what());
         FTerminouComErro = true;
-        FErroFatal = QString::fromUtf8(e.what());
     } catch (...) {
         FTerminouComErro = true;
     }
+}
+
+void TThreadSincronizacao::Encerrar()
+{
+    if (!FConcluida) {
+        TAguardandoEnvio aguardando;
+        TAlteracoesPendentesController::GetPorTipo(FEmpresa_id, FFuncionario_uuid, aguardando);
+        FResumo.setInterrompida(MotivoInterrupcao(), aguardando);
+    }
+    // Whatever the run reached, the list shows every record that still waits, from this run or before.
+    FResumo.setPendencias(TPendenciasSincController::Listar());
+    const TResumoSincronizacao::TContagem& ordens = FResumo.Contagem(TTipoRegistroSinc::Ordem);
+    TUltimaSincronizacaoController::Registrar(FFuncionario_uuid,
+                                              {NowUtc(), FConcluida, ordens.Enviados, ordens.Recebidos});
+}
+
+QString TThreadSincronizacao::MotivoInterrupcao() const
+{
+    QString motivo = FMotivo.isEmpty() ? FErroFatal : FMotivo;
+    // The models' "Erro:" and line breaks are for a dialog; the summary reads one line.
+    motivo = motivo.simplified();
+    if (motivo.startsWith(QStringLiteral("Erro:")))
+        motivo = motivo.mid(5).trimmed();
+    return motivo.isEmpty() ? QStringLiteral("erro inesperado") : motivo;
 }
 
 void TThreadSincronizacao::Mostrar(const QString& Texto)
@@ -74,8 +109,11 @@ bool TThreadSincronizacao::ExecutarGrupo(const QString& Chave, const QList<TPass
     for (const TPasso& passo : Passos) {
         Mostrar(passo.Texto);
         Pausa(kPausaPasso);
-        if (!passo.Operacao(marca) || vFalhaConexao == 1)
+        if (!passo.Operacao(marca) || vFalhaConexao == 1) {
+            if (FMotivo.isEmpty())
+                FMotivo = QStringLiteral("a etapa \"%1\" não foi concluída").arg(passo.Texto);
             return false;
+        }
     }
     if (temHoraServidor)
         TConfigLocalController::AtualizarSync(Chave, FFuncionario_uuid, horaServidor.addSecs(-kMargemMarcaSegundos));
@@ -119,29 +157,33 @@ void TThreadSincronizacao::Executar()
         return;
 
     if (FGrupos.Ordens &&
-        !ExecutarGrupo(
-            QStringLiteral("ordens"),
-            {{QStringLiteral("Enviando ordens de serviço..."),
-              [&](const QDateTime&) { return TOrdemServicoController::EnviarOrdensLocais(E, K, F, N); }},
-             {QStringLiteral("Enviando ordens de serviço alteradas..."),
-              [&](const QDateTime& marca) {
-                  return TOrdemServicoController::SincronizarOrdensAtualizadas(E, F, K, marca, N);
-              }},
-             {QStringLiteral("Baixando ordens de serviço..."),
-              [&](const QDateTime& marca) { return TOrdemServicoController::Sincronizar(E, F, marca, N); }},
-             {QStringLiteral("Enviando Itens dos serviços..."),
-              [&](const QDateTime&) { return TItemServicoController::UploadItensNaoEnviados(E, N); }},
-             {QStringLiteral("sincronizando Itens dos serviços..."),
-              [&](const QDateTime& marca) {
-                  return TItemServicoController::SincronizarItensAtualizados(E, F, marca, N);
-              }},
-             {QStringLiteral("Enviando Anexos dos serviços..."),
-              [&](const QDateTime&) { return TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(E, N); }},
-             {QStringLiteral("Sincronizando Anexos dos serviços..."), [&](const QDateTime& marca) {
-                  return TOrdemServicoIAnexosController::SincronizarAnexosAtualizados(E, F, marca, N);
-              }}}))
+        !ExecutarGrupo(QStringLiteral("ordens"),
+                       {{QStringLiteral("Enviando ordens de serviço..."),
+                         [&](const QDateTime&) { return TOrdemServicoController::EnviarOrdensLocais(E, K, F, N); }},
+                        {QStringLiteral("Enviando ordens de serviço alteradas..."),
+                         [&](const QDateTime& marca) {
+                             return TOrdemServicoController::SincronizarOrdensAtualizadas(E, F, K, marca, N);
+                         }},
+                        {QStringLiteral("Baixando ordens de serviço..."),
+                         [&](const QDateTime& marca) { return TOrdemServicoController::Sincronizar(E, F, marca, N); }},
+                        {QStringLiteral("Enviando Itens dos serviços..."),
+                         [&](const QDateTime&) { return TItemServicoController::UploadItensNaoEnviados(E, N); }},
+                        {QStringLiteral("sincronizando Itens dos serviços..."),
+                         [&](const QDateTime& marca) {
+                             return TItemServicoController::SincronizarItensAtualizados(E, F, marca, N);
+                         }},
+                        // A report made before its order had a number goes up made again with the number.
+                        {QStringLiteral("Enviando Anexos dos serviços..."),
+                         [&](const QDateTime&) {
+                             return NumerarRelatoriosAnexados(N) &&
+                                    TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(E, N);
+                         }},
+                        {QStringLiteral("Sincronizando Anexos dos serviços..."), [&](const QDateTime& marca) {
+                             return TOrdemServicoIAnexosController::SincronizarAnexosAtualizados(E, F, marca, N);
+                         }}}))
         return;
 
+    FConcluida = true;
     Pausa(kPausaPasso);
     if (FOcultarLoading)
         FOcultarLoading();

@@ -47,9 +47,16 @@ private:
         std::function<bool(const QDateTime& Marca)> Operacao;
     };
 
+    // Runs one part of the run, keeping an error it raises as the run's fatal error.
+    void Protegido(const std::function<void()>& Etapa);
     void Executar();
     bool ExecutarGrupo(const QString& Chave, const QList<TPasso>& Passos);
     void Mostrar(const QString& Texto);
+    // After the run, however it ended: the summary gets what waits, and the run is kept as the
+    // technician's last.
+    void Encerrar();
+    // Why the run stopped, in a line the summary can show.
+    QString MotivoInterrupcao() const;
 
     const int FEmpresa_id;
     const QString FFuncionario_uuid;
@@ -59,6 +66,9 @@ private:
     // What every operation of the run reports through: errors set the failure flag first.
     const TNotificaCallback N;
     std::atomic<int> vFalhaConexao{0};
+    // Written and read on the run's thread only, then read after it ended.
+    bool FConcluida = false;
+    QString FMotivo; // the first failure or refusal reported, or the step that stopped the run
     TResumoSincronizacao FResumo;
     bool FTerminouComErro = false;
     QString FErroFatal;

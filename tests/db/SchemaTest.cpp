@@ -45,6 +45,7 @@ const QMap<QString, QStringList>& expectedColumns()
          {"item", "item_uuid", "ordem_uuid", "prodserver_uuid", "tipo", "descricao", "valor_unitario", "quantidade",
           "total", "created_on", "updated_on", "Indic_Sync"}},
         {"sinc_pendencias", {"tabela", "registro_uuid", "direcao", "descricao", "motivo", "quando"}},
+        {"ultima_sincronizacao", {"funcionario_uuid", "quando", "concluida", "ordens_enviadas", "ordens_recebidas"}},
         {"produto_servico",
          {"id", "empresa_id", "prodserver_uuid", "tipo", "descricao", "valor_unitario", "ativo", "updated_on",
           "created_on"}},
@@ -247,6 +248,7 @@ TEST_F(SchemaUpgradeTest, FileWithCatalogueTableIsLeftAloneButGainsTheItemSyncFl
     EXPECT_EQ(conn.scalar("SELECT Indic_Sync FROM ordem_servico_itens").toInt(), 0);
     EXPECT_EQ(columnsOf(conn, "ordem_servico_anexos"), (QStringList{"item", "item_uuid", "tipo", "Indic_Sync"}));
     EXPECT_TRUE(TabelaExiste(path(), "sinc_pendencias")) << "the table of set-aside records joins an older file";
+    EXPECT_TRUE(TabelaExiste(path(), "ultima_sincronizacao")) << "so does the table of the last runs";
 
     // Running again changes nothing more.
     TConfigDB::AtualizarBancoLocal();

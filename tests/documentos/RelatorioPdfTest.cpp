@@ -139,7 +139,9 @@ TEST_F(RelatorioPdfTest, LongContentFlowsOntoFurtherPagesWhole)
     EXPECT_GE(paginas, 3);
     const QString texto = TextoDoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %1").arg(paginas)));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Não sincronizada")));
+    // Not numbered yet: a short reference of its own, marked as provisional, stands for the number.
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ref. provisória: ") + uuid.mid(1, 8))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("OS Nº")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Açougue e Mercearia Irmãos Conceição")));
     EXPECT_TRUE(Compacto(texto).contains(Compacto(descricao))) << "the whole description, in order";
     for (int i = 1; i <= 50; ++i)
@@ -174,6 +176,79 @@ TEST_F(RelatorioPdfTest, AnOrderMissingPartsStillBuilds)
             EXPECT_TRUE(texto.contains(esperado)) << caso.nome << ": " << esperado.toStdString();
         EXPECT_EQ(texto.contains(QStringLiteral("Fotos")), !caso.ordem.fotos.isEmpty()) << caso.nome;
     }
+}
+
+// The issuer's address is the company's and the client's is the client's, part by part: a number, a
+// complement or any other part one of them lacks is never taken from the other.
+TEST_F(RelatorioPdfTest, TheCompanyAndTheClientEachShowTheirOwnAddress)
+{
+    struct Caso {
+        const char* nome;
+        TEnderecoTeste empresa;
+        TEnderecoTeste cliente;
+        QString linhaEmpresa;
+        QString linhaCliente; // empty: the client has no address at all
+    };
+    const QList<Caso> casos{
+        {"same street, different numbers and complements",
+         {"Avenida das Palmeiras", "1500", "Sala 3", "Centro", "Campinas", "SP", "13070178"},
+         {"Avenida das Palmeiras", "2354", "Loja 2", "Jardim Paraíso", "Campinas", "SP", {}},
+         "Avenida das Palmeiras, 1500, Sala 3 - Centro - Campinas/SP - CEP 13070178",
+         "Avenida das Palmeiras, 2354, Loja 2 - Jardim Paraíso - Campinas/SP"},
+        {"the company without number or complement",
+         {"Avenida Brasil", {}, {}, "Jardim Chapadão", "Campinas", "SP", "13070178"},
+         {"Rua Barão de Jaguara", "712", "Fundos", "Centro", "Campinas", "SP", {}},
+         "Avenida Brasil - Jardim Chapadão - Campinas/SP - CEP 13070178",
+         "Rua Barão de Jaguara, 712, Fundos - Centro - Campinas/SP"},
+        {"the client without number, complement or district",
+         {"Avenida Brasil", "1500", "Bloco B", "Jardim Chapadão", "Campinas", "SP", {}},
+         {"Estrada do Capivari", {}, {}, {}, "Valinhos", "SP", {}},
+         "Avenida Brasil, 1500, Bloco B - Jardim Chapadão - Campinas/SP",
+         "Estrada do Capivari - Valinhos/SP"},
+        {"the company with only its city, the client whole",
+         {{}, {}, {}, {}, "Campinas", "SP", {}},
+         {"Rua Barão de Jaguara", "712", "Sala 4", "Centro", "Campinas", "SP", {}},
+         "Campinas/SP",
+         "Rua Barão de Jaguara, 712, Sala 4 - Centro - Campinas/SP"},
+        {"the client without any address",
+         {"Avenida Brasil", "1500", {}, "Jardim Chapadão", "Campinas", "SP", {}},
+         {},
+         "Avenida Brasil, 1500 - Jardim Chapadão - Campinas/SP",
+         {}},
+    };
+    for (const Caso& caso : casos) {
+        const QString texto =
+            TextoDoPdf(Gerar(GravarOrdemParaRelatorio({.empresa = caso.empresa, .enderecoCliente = caso.cliente})));
+        const QStringList linhas = texto.split(QLatin1Char('\n'));
+        // The company's block comes right under the heading, before the client's section.
+        const qsizetype secaoCliente = linhas.indexOf(QStringLiteral("Cliente"));
+        ASSERT_GT(secaoCliente, 0) << caso.nome << "\n" << texto.toStdString();
+        const QStringList cabecalho = linhas.mid(0, secaoCliente);
+        EXPECT_TRUE(cabecalho.contains(caso.linhaEmpresa))
+            << caso.nome << ": " << caso.linhaEmpresa.toStdString() << "\n"
+            << texto.toStdString();
+        // The client's section, up to the next one, holds the client's address whole (or "—").
+        const qsizetype secaoAtendimento = linhas.indexOf(QStringLiteral("Atendimento"), secaoCliente);
+        const QStringList secao = linhas.mid(secaoCliente, secaoAtendimento - secaoCliente);
+        EXPECT_TRUE(secao.contains(caso.linhaCliente.isEmpty() ? QStringLiteral("—") : caso.linhaCliente))
+            << caso.nome << "\n"
+            << texto.toStdString();
+    }
+}
+
+// A photo's caption is its description with the file name the editor added on a line of its own.
+TEST_F(RelatorioPdfTest, APhotoCaptionKeepsDescriptionAndFileNameApart)
+{
+    const QString uuid = GravarOrdemParaRelatorio({.fotos = {Jpeg(Qt::darkCyan)}});
+    dm->conexao.exec(QStringLiteral("UPDATE ordem_servico_anexos SET descricao = :descricao WHERE ordem_uuid = :uuid"),
+                     {{QStringLiteral("descricao"), QStringLiteral("Foto do equipamento\nbig.jpg")},
+                      {QStringLiteral("uuid"), uuid}});
+    const QByteArray pdf = Gerar(uuid);
+    const QStringList linhas = TextoDoPdf(pdf).split(QLatin1Char('\n'));
+    PaginasEmPng(pdf, Pasta() + QStringLiteral("relatorio-legenda-foto"), 80);
+    const qsizetype descricao = linhas.indexOf(QStringLiteral("Foto do equipamento"));
+    ASSERT_GE(descricao, 0) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linhas.value(descricao + 1), QStringLiteral("big.jpg"));
 }
 
 TEST_F(RelatorioPdfTest, AnOrderInProgressIsMarkedAsAPreview)

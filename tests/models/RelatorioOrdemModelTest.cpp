@@ -13,6 +13,14 @@ const QString kOrdem = QStringLiteral("{ORDEM-REL-1}");
 
 class RelatorioOrdemModelTest : public DoisDispositivosTest {
 protected:
+    // The order on the device as a run leaves it: with the number the server gave it.
+    void InserirOrdemNumerada()
+    {
+        InserirOrdemLocal(kOrdem);
+        dm->conexao.exec(QStringLiteral("UPDATE ordem_servico SET id = 1, Indic_Sync = 1 WHERE ordem_uuid = :o"),
+                         {{QStringLiteral("o"), kOrdem}});
+    }
+
     QVariant RelatorioNoServidor(const QString& coluna)
     {
         return NoServidor(QStringLiteral("SELECT ") + coluna +
@@ -26,7 +34,7 @@ protected:
 TEST_F(RelatorioOrdemModelTest, MakingTheReportAgainReplacesItHereAndOnTheServer)
 {
     InserirOrdemServidor(servidor->admin(), kOrdem);
-    InserirOrdemLocal(kOrdem);
+    InserirOrdemNumerada();
     ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("foto"), QStringLiteral("Painel"),
                                                         QByteArrayLiteral("foto")));
     ASSERT_TRUE(TRelatorioOrdemController::AnexarRelatorio(kOrdem, QByteArrayLiteral("%PDF primeiro")));
@@ -47,7 +55,7 @@ TEST_F(RelatorioOrdemModelTest, MakingTheReportAgainReplacesItHereAndOnTheServer
 
     // Another device making the report of the same order replaces the same attachment.
     b->usar();
-    InserirOrdemLocal(kOrdem);
+    InserirOrdemNumerada();
     ASSERT_TRUE(TRelatorioOrdemController::AnexarRelatorio(kOrdem, QByteArrayLiteral("%PDF do outro aparelho")));
     ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(1));
     EXPECT_EQ(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos")).toInt(), 2);

@@ -18,23 +18,41 @@ double ValorItem(int i)
     return 12.5 * i + 0.35;
 }
 
+namespace {
+
+// The address's parts as the statements below name them.
+SqlParams ParametrosEndereco(const TEnderecoTeste& e)
+{
+    return {{QStringLiteral("rua"), e.rua},
+            {QStringLiteral("numero"), e.numero},
+            {QStringLiteral("complemento"), e.complemento},
+            {QStringLiteral("bairro"), e.bairro},
+            {QStringLiteral("cidade"), e.cidade},
+            {QStringLiteral("uf"), e.uf},
+            {QStringLiteral("cep"), e.cep}};
+}
+
+} // namespace
+
 QString GravarOrdemParaRelatorio(const TOrdemRelatorioTeste& Ordem)
 {
     auto& db = dm->conexao;
     db.exec(QStringLiteral(
-                "INSERT INTO empresas (empresa_id, cnpj, razaosocial, nomefantasia, endereco, end_numero, bairro, "
-                "cidade, uf, cep, fone) VALUES (1, '45723174000110', :razao, 'Frio Norte', 'Avenida Brasil', '1500', "
-                "'Jardim Chapadão', 'Campinas', 'SP', '13070178', '1932324100') ON CONFLICT(empresa_id) DO UPDATE SET "
+                "INSERT INTO empresas (empresa_id, cnpj, razaosocial, nomefantasia, endereco, end_numero, complemento, "
+                "bairro, cidade, uf, cep, fone) VALUES (1, '45723174000110', :razao, 'Frio Norte', :rua, :numero, "
+                ":complemento, :bairro, :cidade, :uf, :cep, '1932324100') ON CONFLICT(empresa_id) DO UPDATE SET "
                 "cnpj = excluded.cnpj, razaosocial = excluded.razaosocial, endereco = excluded.endereco, "
-                "end_numero = excluded.end_numero, bairro = excluded.bairro, cidade = excluded.cidade, "
-                "uf = excluded.uf, cep = excluded.cep, fone = excluded.fone"),
-            {{QStringLiteral("razao"), kEmpresaRelatorio}});
+                "end_numero = excluded.end_numero, complemento = excluded.complemento, bairro = excluded.bairro, "
+                "cidade = excluded.cidade, uf = excluded.uf, cep = excluded.cep, fone = excluded.fone"),
+            ParametrosEndereco(Ordem.empresa).set(QStringLiteral("razao"), kEmpresaRelatorio));
     const QString cliente = NovoGUID();
     db.exec(QStringLiteral("INSERT INTO clientes (empresa_id, cliente_id, cliente_uuid, Razao, Cpf_Cnpj, Endereco, "
-                           "End_Numero, Bairro, Cidade, UF) VALUES (1, (SELECT COALESCE(MAX(cliente_id), 0) + 1 FROM "
-                           "clientes), :uuid, :razao, '11222333000181', 'Rua Barão de Jaguara', '712', 'Centro', "
-                           "'Campinas', 'SP')"),
-            {{QStringLiteral("uuid"), cliente}, {QStringLiteral("razao"), Ordem.cliente}});
+                           "End_Numero, Complemento, Bairro, Cidade, UF) VALUES (1, (SELECT COALESCE(MAX(cliente_id), "
+                           "0) + 1 FROM clientes), :uuid, :razao, '11222333000181', :rua, :numero, :complemento, "
+                           ":bairro, :cidade, :uf)"),
+            ParametrosEndereco(Ordem.enderecoCliente)
+                .set(QStringLiteral("uuid"), cliente)
+                .set(QStringLiteral("razao"), Ordem.cliente));
     const QString tecnico = QStringLiteral("{7E2B1C44-0D8A-4F5B-A1E3-9C6D2B7A8F10}");
     db.exec(QStringLiteral("INSERT OR IGNORE INTO funcionario (empresa_id, funcionario_id, funcionario_uuid, Nome) "
                            "VALUES (1, 7, :uuid, :nome)"),
