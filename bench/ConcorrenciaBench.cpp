@@ -17,7 +17,7 @@
 #include "controllers/OrdemServicoItensController.h"
 #include "controllers/StartupController.h"
 #include "db/Tdm.h"
-#include "views/ThreadSincronizacao.h"
+#include "sync/ThreadSincronizacao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -230,8 +230,9 @@ void Medir(int N)
                                                          "WHERE empresa_id = :empresa"),
                                           {{QStringLiteral("empresa"), kEmpresaDemo}})
                                  .toLongLong();
-    simultaneos.Nota = QStringLiteral("%1 falhas; números de OS repetidos na empresa: %2; ").arg(falhas).arg(repetidos) +
-                       Distribuicao(individuais);
+    simultaneos.Nota =
+        QStringLiteral("%1 falhas; números de OS repetidos na empresa: %2; ").arg(falhas).arg(repetidos) +
+        Distribuicao(individuais);
     ImprimirResultado(simultaneos);
     const double razao = simultaneos.Segundos / emSequencia.Segundos;
     ImprimirMeta(6, QStringLiteral("%1 aparelhos da empresa ao mesmo tempo").arg(N),

@@ -1,4 +1,4 @@
-#include "views/ThreadSincronizacao.h"
+#include "sync/ThreadSincronizacao.h"
 
 #include "common/Pausa.h"
 #include "controllers/ClienteController.h"
@@ -8,8 +8,8 @@
 #include "controllers/OrdemServicoController.h"
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "controllers/OrdemServicoItensController.h"
-#include "controllers/ProdutosServicosController.h"
 #include "controllers/PendenciasSincController.h"
+#include "controllers/ProdutosServicosController.h"
 #include "controllers/ServerController.h"
 
 #include <exception>
@@ -46,7 +46,7 @@ void TThreadSincronizacao::run()
             Executar();
         }
         // Whatever the run reached, the list shows every record that still waits, from this run or before.
-        FResumo.setPendencias(TPendenciasSincController::Listar());
+        FResumo.setPendencias(TPendenciasSincController::Listar(FFuncionario_uuid));
     } catch (const std::exception& e) {
         FTerminouComErro = true;
         FErroFatal = QString::fromUtf8(e.what());
@@ -121,7 +121,11 @@ void TThreadSincronizacao::Executar()
     if (FGrupos.Ordens &&
         !ExecutarGrupo(
             QStringLiteral("ordens"),
-            {{QStringLiteral("Enviando ordens de serviço..."),
+            {{QStringLiteral("Conferindo as ordens do técnico..."),
+              [&](const QDateTime&) { return TOrdemServicoController::ConferirReatribuidas(E, F, K, N); }},
+             {QStringLiteral("Enviando exclusões..."),
+              [&](const QDateTime&) { return TOrdemServicoController::EnviarExclusoes(F, N); }},
+             {QStringLiteral("Enviando ordens de serviço..."),
               [&](const QDateTime&) { return TOrdemServicoController::EnviarOrdensLocais(E, K, F, N); }},
              {QStringLiteral("Enviando ordens de serviço alteradas..."),
               [&](const QDateTime& marca) {
@@ -129,14 +133,16 @@ void TThreadSincronizacao::Executar()
               }},
              {QStringLiteral("Baixando ordens de serviço..."),
               [&](const QDateTime& marca) { return TOrdemServicoController::Sincronizar(E, F, marca, N); }},
+             {QStringLiteral("Recebendo exclusões..."),
+              [&](const QDateTime& marca) { return TOrdemServicoController::ReceberExclusoes(E, F, marca, N); }},
              {QStringLiteral("Enviando Itens dos serviços..."),
-              [&](const QDateTime&) { return TItemServicoController::UploadItensNaoEnviados(E, N); }},
+              [&](const QDateTime&) { return TItemServicoController::UploadItensNaoEnviados(E, F, K, N); }},
              {QStringLiteral("sincronizando Itens dos serviços..."),
               [&](const QDateTime& marca) {
                   return TItemServicoController::SincronizarItensAtualizados(E, F, marca, N);
               }},
              {QStringLiteral("Enviando Anexos dos serviços..."),
-              [&](const QDateTime&) { return TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(E, N); }},
+              [&](const QDateTime&) { return TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(E, F, K, N); }},
              {QStringLiteral("Sincronizando Anexos dos serviços..."), [&](const QDateTime& marca) {
                   return TOrdemServicoIAnexosController::SincronizarAnexosAtualizados(E, F, marca, N);
               }}}))
