@@ -230,8 +230,9 @@ void Medir(int N)
                                                          "WHERE empresa_id = :empresa"),
                                           {{QStringLiteral("empresa"), kEmpresaDemo}})
                                  .toLongLong();
-    simultaneos.Nota = QStringLiteral("%1 falhas; números de OS repetidos na empresa: %2; ").arg(falhas).arg(repetidos) +
-                       Distribuicao(individuais);
+    simultaneos.Nota =
+        QStringLiteral("%1 falhas; números de OS repetidos na empresa: %2; ").arg(falhas).arg(repetidos) +
+        Distribuicao(individuais);
     ImprimirResultado(simultaneos);
     const double razao = simultaneos.Segundos / emSequencia.Segundos;
     ImprimirMeta(6, QStringLiteral("%1 aparelhos da empresa ao mesmo tempo").arg(N),

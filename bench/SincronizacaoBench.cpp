@@ -104,8 +104,8 @@ void CriarCarga(const carga::TCadastro& cadastro)
             Progresso(QStringLiteral("%1 ordens criadas no dispositivo").arg(o + 1));
     }
     // The device's orders in the order they were saved (the new ones came after the downloaded ones).
-    const TMemTable ordens =
-        dm->conexao.query(QStringLiteral("SELECT ordem_uuid FROM ordem_servico WHERE id = 0 OR id IS NULL ORDER BY rowid"));
+    const TMemTable ordens = dm->conexao.query(
+        QStringLiteral("SELECT ordem_uuid FROM ordem_servico WHERE id = 0 OR id IS NULL ORDER BY rowid"));
     Exigir(ordens.rowCount() == tamanho.Ordens(), QStringLiteral("the device lacks orders after saving them"));
     for (int o = 0; o < tamanho.Ordens(); ++o) {
         const QString uuid = ordens.asString(o, QStringLiteral("ordem_uuid"));
@@ -183,8 +183,8 @@ void Executar()
     {
         const TMedicao medicao;
         CriarCarga(cadastro);
-        TResultado r = medicao.Encerrar(Id(QStringLiteral("criar")),
-                                        Nome(QStringLiteral("criação no dispositivo (controllers)")));
+        TResultado r =
+            medicao.Encerrar(Id(QStringLiteral("criar")), Nome(QStringLiteral("criação no dispositivo (controllers)")));
         r.Linhas = tamanho.Linhas();
         r.Bytes = carga::kBytesAnexos;
         r.Nota = QStringLiteral("%1 ordens, %2 itens, %3 fotos no SQLite local")
@@ -204,7 +204,8 @@ void Executar()
     QThread::sleep(kMargemMarca);
 
     Progresso(QStringLiteral("primeira sincronização"));
-    TResultado primeira = MedirExecucao(Id(QStringLiteral("sinc1")), Nome(QStringLiteral("1ª sincronização (tudo novo)")));
+    TResultado primeira =
+        MedirExecucao(Id(QStringLiteral("sinc1")), Nome(QStringLiteral("1ª sincronização (tudo novo)")));
     ConferirServidor();
     primeira.Referencia = tamanho.Escala == 1 ? QStringLiteral("base") : QStringLiteral("sinc1");
     ImprimirResultado(primeira);

@@ -1,8 +1,9 @@
 -- The device user of the Tarvik program: exactly what the program uses on the central database,
 -- nothing more. Devices read the company, its employees and its catalogue; they insert and
--- update (never delete) clients, orders, order items and attachments; they number new clients
--- and orders with fn_proximo_sequencial. Everything else (companies, employees, catalogue,
--- deletions, the counters behind the numbers) belongs to the back office.
+-- update clients and orders, insert, update and delete order items and attachments (a deletion
+-- the technician made), read the log of deleted rows, and number new clients and orders with
+-- fn_proximo_sequencial. Everything else (companies, employees, catalogue, deleting orders and
+-- clients, the counters behind the numbers) belongs to the back office.
 --
 -- Load it as an administrator into the program's database, after schema.sql, with the user's
 -- password (and, when not the defaults, its name and host) set in the same session:
@@ -31,10 +32,15 @@ EXECUTE IMMEDIATE CONCAT('GRANT SELECT ON produto_servico TO ', @conta_dispositi
 -- Read, insert and update; no DELETE.
 EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE ON clientes TO ', @conta_dispositivo);
 EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE ON ordem_servico TO ', @conta_dispositivo);
-EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE ON ordem_servico_itens TO ', @conta_dispositivo);
-EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE ON ordem_servico_anexos TO ', @conta_dispositivo);
--- The order history is written and never read back by the devices.
+-- A deletion made on the device reaches the server; the triggers keep the row in the history and
+-- its key in sinc_exclusoes.
+EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE ON ordem_servico_itens TO ', @conta_dispositivo);
+EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE ON ordem_servico_anexos TO ', @conta_dispositivo);
+EXECUTE IMMEDIATE CONCAT('GRANT SELECT ON sinc_exclusoes TO ', @conta_dispositivo);
+-- The history is written and never read back by the devices.
 EXECUTE IMMEDIATE CONCAT('GRANT INSERT ON ordem_servico_historico TO ', @conta_dispositivo);
+EXECUTE IMMEDIATE CONCAT('GRANT INSERT ON ordem_servico_itens_historico TO ', @conta_dispositivo);
+EXECUTE IMMEDIATE CONCAT('GRANT INSERT ON ordem_servico_anexos_historico TO ', @conta_dispositivo);
 -- Numbering. The function runs with its definer's rights (SQL SECURITY DEFINER), so the device
 -- user needs no right on the counters table; older schemas declared it INVOKER.
 ALTER FUNCTION fn_proximo_sequencial SQL SECURITY DEFINER;

@@ -3,11 +3,16 @@
 -- created again, so loading it twice gives the same empty schema.
 -- The server runs in UTC (default-time-zone='+00:00'): every date-time here,
 -- and the server clock the devices ask for, is UTC.
--- Statements end with ";" at the end of a line and the one function sits
--- between DELIMITER lines, so both the mariadb client and the program's own
--- script loader can run this file.
+-- Statements end with ";" at the end of a line and the function and the
+-- triggers of more than one statement sit between DELIMITER lines, so both the
+-- mariadb client and the program's own script loader can run this file.
+-- Dropping a table drops its triggers.
 
 DROP FUNCTION IF EXISTS fn_proximo_sequencial;
+DROP TABLE IF EXISTS sinc_exclusoes;
+DROP TABLE IF EXISTS ordem_servico_anexos_historico;
+DROP TABLE IF EXISTS ordem_servico_itens_historico;
+DROP TABLE IF EXISTS ordem_servico_historico;
 DROP TABLE IF EXISTS ordem_servico_anexos;
 DROP TABLE IF EXISTS ordem_servico_itens;
 DROP TABLE IF EXISTS ordem_servico;
@@ -137,16 +142,25 @@ CREATE TABLE ordem_servico (
   created_on      DATETIME DEFAULT CURRENT_TIMESTAMP,
   created_by      VARCHAR(80),
   updated_on      DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  versao          BIGINT NOT NULL DEFAULT 1,
   PRIMARY KEY (empresa_id, id),
   UNIQUE KEY uk_ordem_servico_uuid (ordem_uuid),
   KEY ix_ordem_servico_sync (empresa_id, updated_on),
   KEY ix_ordem_servico_tecnico (empresa_id, tecnico_uuid, updated_on)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Versions of orders that a device's upload replaced after the back office had changed them: the
--- row as it stood, and when, by which device and for which technician it was replaced. Devices
--- only insert here (server/grants.sql); the back office reads it. One row per replaced version:
--- a device that copies the same version twice (a run cut and retried) adds nothing.
+-- Every row of the three order tables carries a version that the server counts up at each change,
+-- whoever makes it (the triggers at the end of this file): a device knows which version it last
+-- received or wrote, so a change made in between, even within the same second, is never mistaken
+-- for its own.
+
+-- Versions of orders, items and attachments that left the table: replaced by a device's upload
+-- after the back office had changed them, replaced on the server by a device's version of the
+-- same field, deleted on one side while the other changed them, or a device's change to an order
+-- reassigned to another technician. origem says whose version the row holds ('servidor' or
+-- 'dispositivo'); motivo why it was kept. Devices only insert here (server/grants.sql); the
+-- triggers keep every deleted row; the back office reads it. One row per version and origin: a
+-- copy made twice (a run cut and retried) adds nothing.
 CREATE TABLE ordem_servico_historico (
   historico_id    BIGINT NOT NULL AUTO_INCREMENT,
   empresa_id      INT NOT NULL,
@@ -165,11 +179,14 @@ CREATE TABLE ordem_servico_historico (
   created_on      DATETIME NULL,
   created_by      VARCHAR(80),
   updated_on      DATETIME NULL,
+  versao          BIGINT NOT NULL DEFAULT 0,
+  origem          VARCHAR(12) NOT NULL DEFAULT 'servidor',
+  motivo          VARCHAR(20) NOT NULL DEFAULT 'substituida',
   substituida_em  DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
   substituida_por_dispositivo VARCHAR(80),
   substituida_por_tecnico     VARCHAR(80),
   PRIMARY KEY (historico_id),
-  UNIQUE KEY uk_ordem_servico_historico_versao (ordem_uuid, updated_on),
+  UNIQUE KEY uk_ordem_servico_historico_versao (ordem_uuid, versao, origem),
   KEY ix_ordem_servico_historico_empresa (empresa_id, substituida_em)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -188,9 +205,33 @@ CREATE TABLE ordem_servico_itens (
   total            DOUBLE AS (quantidade * valor_unitario) STORED,
   created_on       DATETIME DEFAULT CURRENT_TIMESTAMP,
   updated_on       DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  versao           BIGINT NOT NULL DEFAULT 1,
   PRIMARY KEY (item_uuid),
   KEY ix_ordem_servico_itens_ordem (ordem_uuid),
   KEY ix_ordem_servico_itens_sync (updated_on)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE ordem_servico_itens_historico (
+  historico_id     BIGINT NOT NULL AUTO_INCREMENT,
+  item             INT NOT NULL DEFAULT 0,
+  item_uuid        VARCHAR(80) NOT NULL,
+  ordem_uuid       VARCHAR(80) NOT NULL,
+  prodserver_uuid  VARCHAR(80),
+  tipo             VARCHAR(20),
+  descricao        TEXT,
+  valor_unitario   DOUBLE,
+  quantidade       DOUBLE,
+  created_on       DATETIME NULL,
+  updated_on       DATETIME NULL,
+  versao           BIGINT NOT NULL DEFAULT 0,
+  origem           VARCHAR(12) NOT NULL DEFAULT 'servidor',
+  motivo           VARCHAR(20) NOT NULL DEFAULT 'substituida',
+  substituida_em   DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  substituida_por_dispositivo VARCHAR(80),
+  substituida_por_tecnico     VARCHAR(80),
+  PRIMARY KEY (historico_id),
+  UNIQUE KEY uk_ordem_servico_itens_historico_versao (item_uuid, versao, origem),
+  KEY ix_ordem_servico_itens_historico_ordem (ordem_uuid)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Order attachments: photographs, PDF files and voice recordings, whole.
@@ -204,9 +245,47 @@ CREATE TABLE ordem_servico_anexos (
   arquivo_anexo  LONGBLOB,
   created_on     DATETIME DEFAULT CURRENT_TIMESTAMP,
   updated_on     DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  versao         BIGINT NOT NULL DEFAULT 1,
   PRIMARY KEY (item_uuid),
   KEY ix_ordem_servico_anexos_ordem (ordem_uuid),
   KEY ix_ordem_servico_anexos_sync (updated_on)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- A replaced description keeps no copy of an unchanged file: arquivo_anexo is NULL there and
+-- arquivo_copiado 0.
+CREATE TABLE ordem_servico_anexos_historico (
+  historico_id     BIGINT NOT NULL AUTO_INCREMENT,
+  item             INT NOT NULL DEFAULT 0,
+  item_uuid        VARCHAR(80) NOT NULL,
+  ordem_uuid       VARCHAR(80) NOT NULL,
+  tipo             VARCHAR(20),
+  descricao        TEXT,
+  arquivo_anexo    LONGBLOB,
+  arquivo_copiado  TINYINT NOT NULL DEFAULT 1,
+  created_on       DATETIME NULL,
+  updated_on       DATETIME NULL,
+  versao           BIGINT NOT NULL DEFAULT 0,
+  origem           VARCHAR(12) NOT NULL DEFAULT 'servidor',
+  motivo           VARCHAR(20) NOT NULL DEFAULT 'substituida',
+  substituida_em   DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  substituida_por_dispositivo VARCHAR(80),
+  substituida_por_tecnico     VARCHAR(80),
+  PRIMARY KEY (historico_id),
+  UNIQUE KEY uk_ordem_servico_anexos_historico_versao (item_uuid, versao, origem),
+  KEY ix_ordem_servico_anexos_historico_ordem (ordem_uuid)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Rows deleted from the order tables, written by the triggers below whoever deletes (a device or
+-- the back office with a plain DELETE), stamped by the server's clock: devices read the company's
+-- deletions past their mark and drop their copies, and a device never sends a deleted row back.
+CREATE TABLE sinc_exclusoes (
+  tabela         VARCHAR(64) NOT NULL,
+  registro_uuid  VARCHAR(80) NOT NULL,
+  ordem_uuid     VARCHAR(80) NOT NULL,
+  empresa_id     INT NULL,
+  excluido_em    DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (tabela, registro_uuid),
+  KEY ix_sinc_exclusoes_sync (empresa_id, excluido_em)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Last number handed out per company and table.
@@ -245,5 +324,50 @@ BEGIN
     VALUES (p_empresa_id, p_tabela, LAST_INSERT_ID(v_maior + 1))
     ON DUPLICATE KEY UPDATE ultimo = LAST_INSERT_ID(GREATEST(ultimo, v_maior) + 1);
   RETURN LAST_INSERT_ID();
+END$$
+DELIMITER ;
+
+-- Versions: the server counts a row's version up at every change, whoever makes it.
+CREATE TRIGGER tr_ordem_servico_versao BEFORE UPDATE ON ordem_servico FOR EACH ROW SET NEW.versao = OLD.versao + 1;
+CREATE TRIGGER tr_ordem_servico_itens_versao BEFORE UPDATE ON ordem_servico_itens FOR EACH ROW SET NEW.versao = OLD.versao + 1;
+CREATE TRIGGER tr_ordem_servico_anexos_versao BEFORE UPDATE ON ordem_servico_anexos FOR EACH ROW SET NEW.versao = OLD.versao + 1;
+
+-- Deletions, by a device or by the back office: the row's last version goes to the history and its
+-- key to sinc_exclusoes, which the devices read. Triggers run with the rights of the administrator
+-- who loaded this file, so devices need no right on either table for it.
+DELIMITER $$
+CREATE TRIGGER tr_ordem_servico_exclusao AFTER DELETE ON ordem_servico FOR EACH ROW
+BEGIN
+  INSERT IGNORE INTO ordem_servico_historico (empresa_id, id, ordem_uuid, cliente_uuid, tecnico_uuid, status,
+    descricao, data_inicio, data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, excluida, created_on,
+    created_by, updated_on, versao, origem, motivo)
+  VALUES (OLD.empresa_id, OLD.id, OLD.ordem_uuid, OLD.cliente_uuid, OLD.tecnico_uuid, OLD.status, OLD.descricao,
+    OLD.data_inicio, OLD.data_concluida, OLD.data_cancelada, OLD.assinatura_Tec, OLD.assinatura_Cli, OLD.excluida,
+    OLD.created_on, OLD.created_by, OLD.updated_on, OLD.versao, 'servidor', 'excluida');
+  INSERT INTO sinc_exclusoes (tabela, registro_uuid, ordem_uuid, empresa_id)
+  VALUES ('ordem_servico', OLD.ordem_uuid, OLD.ordem_uuid, OLD.empresa_id)
+  ON DUPLICATE KEY UPDATE excluido_em = CURRENT_TIMESTAMP, empresa_id = VALUES(empresa_id);
+END$$
+CREATE TRIGGER tr_ordem_servico_itens_exclusao AFTER DELETE ON ordem_servico_itens FOR EACH ROW
+BEGIN
+  INSERT IGNORE INTO ordem_servico_itens_historico (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao,
+    valor_unitario, quantidade, created_on, updated_on, versao, origem, motivo)
+  VALUES (OLD.item, OLD.item_uuid, OLD.ordem_uuid, OLD.prodserver_uuid, OLD.tipo, OLD.descricao, OLD.valor_unitario,
+    OLD.quantidade, OLD.created_on, OLD.updated_on, OLD.versao, 'servidor', 'excluida');
+  INSERT INTO sinc_exclusoes (tabela, registro_uuid, ordem_uuid, empresa_id)
+  VALUES ('ordem_servico_itens', OLD.item_uuid, OLD.ordem_uuid,
+    (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = OLD.ordem_uuid))
+  ON DUPLICATE KEY UPDATE excluido_em = CURRENT_TIMESTAMP, empresa_id = VALUES(empresa_id);
+END$$
+CREATE TRIGGER tr_ordem_servico_anexos_exclusao AFTER DELETE ON ordem_servico_anexos FOR EACH ROW
+BEGIN
+  INSERT IGNORE INTO ordem_servico_anexos_historico (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo,
+    created_on, updated_on, versao, origem, motivo)
+  VALUES (OLD.item, OLD.item_uuid, OLD.ordem_uuid, OLD.tipo, OLD.descricao, OLD.arquivo_anexo, OLD.created_on,
+    OLD.updated_on, OLD.versao, 'servidor', 'excluida');
+  INSERT INTO sinc_exclusoes (tabela, registro_uuid, ordem_uuid, empresa_id)
+  VALUES ('ordem_servico_anexos', OLD.item_uuid, OLD.ordem_uuid,
+    (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = OLD.ordem_uuid))
+  ON DUPLICATE KEY UPDATE excluido_em = CURRENT_TIMESTAMP, empresa_id = VALUES(empresa_id);
 END$$
 DELIMITER ;

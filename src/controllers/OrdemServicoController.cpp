@@ -1,5 +1,8 @@
 #include "controllers/OrdemServicoController.h"
 
+#include "sync/ExclusoesSinc.h"
+#include "sync/ReatribuicaoSinc.h"
+
 bool TOrdemServicoController::Salvar(const TOrdemServico& AOrdem)
 {
     return TOrdemServicoModel::SalvarOuAtualizar(AOrdem);
@@ -70,4 +73,21 @@ bool TOrdemServicoController::SincronizarOrdensAtualizadas(int EmpresaID, const 
                                                            const TNotificaCallback& Notifica)
 {
     return TOrdemServicoModel::SincronizarOrdensAtualizadas(EmpresaID, TecnicoID, DispKey, DataUltimaSinc, Notifica);
+}
+
+bool TOrdemServicoController::EnviarExclusoes(const QString& TecnicoUUID, const TNotificaCallback& Notifica)
+{
+    return TExclusoesSinc::Enviar(TecnicoUUID, Notifica);
+}
+
+bool TOrdemServicoController::ReceberExclusoes(int EmpresaID, const QString& TecnicoUUID, const QDateTime& Marca,
+                                               const TNotificaCallback& Notifica)
+{
+    return TExclusoesSinc::Receber(EmpresaID, TecnicoUUID, Marca, Notifica);
+}
+
+bool TOrdemServicoController::ConferirReatribuidas(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey,
+                                                   const TNotificaCallback& Notifica)
+{
+    return TReatribuicaoSinc::Conferir(EmpresaID, TecnicoUUID, DispKey, Notifica);
 }

@@ -37,9 +37,10 @@ bool TOrdemServicoIAnexosController::GetArquivo(const QString& ItemUUID, const Q
     return TOrdemServicoIAnexosModel::GetArquivo(ItemUUID, OrdemUUID, Anexo, Notifica);
 }
 
-bool TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(int EmpresaID, const TNotificaCallback& Notifica)
+bool TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(int EmpresaID, const QString& TecnicoUUID,
+                                                             const QString& DispKey, const TNotificaCallback& Notifica)
 {
-    return TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(EmpresaID, Notifica);
+    return TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(EmpresaID, TecnicoUUID, DispKey, Notifica);
 }
 
 bool TOrdemServicoIAnexosController::SincronizarAnexosAtualizados(int EmpresaID, const QString& TecnicoUUID,

@@ -19,7 +19,8 @@ public:
     static int GetCount(const QString& OrdemUUID);
     static bool GetArquivo(const QString& ItemUUID, const QString& OrdemUUID, QByteArray& Anexo,
                            const TNotificaCallback& Notifica = {});
-    static bool UploadAnexosNaoEnviados(int EmpresaID, const TNotificaCallback& Notifica = {});
+    static bool UploadAnexosNaoEnviados(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey,
+                                        const TNotificaCallback& Notifica = {});
     static bool SincronizarAnexosAtualizados(int EmpresaID, const QString& TecnicoUUID, const QDateTime& LastMod,
                                              const TNotificaCallback& Notifica = {});
 };

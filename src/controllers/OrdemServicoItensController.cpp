@@ -1,6 +1,7 @@
 #include "controllers/OrdemServicoItensController.h"
 
 #include "models/OrdemServicoItensModel.h"
+#include "sync/EnvioItens.h"
 
 bool TItemServicoController::Inserir(const QString& OrdemUUID, const QString& ProdServUUID, const QString& Tipo,
                                      const QString& Descricao, double Quantidade, double ValorUnitario)
@@ -36,9 +37,10 @@ bool TItemServicoController::GetItem(const QString& OrdemUUID, const QString& It
     return TItemServicoModel::GetItem(OrdemUUID, ItemUUID, ProdServUUID, Tipo, Descricao, Quantidade, ValorUnitario);
 }
 
-bool TItemServicoController::UploadItensNaoEnviados(int EmpresaID, const TNotificaCallback& Notifica)
+bool TItemServicoController::UploadItensNaoEnviados(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey,
+                                                    const TNotificaCallback& Notifica)
 {
-    return TItemServicoModel::UploadItensNaoEnviados(EmpresaID, Notifica);
+    return TEnvioItens::Enviar(EmpresaID, TecnicoUUID, DispKey, Notifica);
 }
 
 bool TItemServicoController::SincronizarItensAtualizados(int EmpresaID, const QString& TecnicoUUID,

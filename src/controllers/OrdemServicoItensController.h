@@ -18,7 +18,8 @@ public:
     static int GetCount(const QString& OrdemUUID);
     static bool GetItem(const QString& OrdemUUID, const QString& ItemUUID, QString& ProdServUUID, QString& Tipo,
                         QString& Descricao, double& Quantidade, double& ValorUnitario);
-    static bool UploadItensNaoEnviados(int EmpresaID, const TNotificaCallback& Notifica = {});
+    static bool UploadItensNaoEnviados(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey,
+                                       const TNotificaCallback& Notifica = {});
     static bool SincronizarItensAtualizados(int EmpresaID, const QString& TecnicoUUID, const QDateTime& LastMod,
                                             const TNotificaCallback& Notifica = {});
 };

@@ -2,7 +2,7 @@
 
 #include "models/PendenciasSincModel.h"
 
-QList<TPendenciaSinc> TPendenciasSincController::Listar()
+QList<TPendenciaSinc> TPendenciasSincController::Listar(const QString& Tecnico)
 {
-    return TPendenciasSincModel::Listar();
+    return TPendenciasSincModel::Listar(Tecnico);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "models/ResumoSincronizacao.h"
+#include "sync/ResumoSincronizacao.h"
 
 #include <QList>
 
 class TPendenciasSincController {
 public:
-    static QList<TPendenciaSinc> Listar();
+    // Every record waiting for the technician and the company.
+    static QList<TPendenciaSinc> Listar(const QString& Tecnico);
 };

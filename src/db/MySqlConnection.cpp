@@ -5,8 +5,8 @@
 #include "db/Exception.h"
 #include "db/MensagemServidor.h"
 #include "db/MotivoRecusa.h"
-#include "db/RegistroRecusado.h"
 #include "db/NamedParams.h"
+#include "db/RegistroRecusado.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -370,9 +370,14 @@ TDbConnection::Result TMySqlConnection::runOnce(const QString& sql, const SqlPar
     Statement st;
 
     auto fail = [&]() {
-        const unsigned int err = st.stmt ? mysql_stmt_errno(st.stmt) : mysql_errno(m_mysql);
-        const QString msg = MensagemComando(
-            err, QString::fromUtf8(st.stmt ? mysql_stmt_error(st.stmt) : mysql_error(m_mysql)), m_settings);
+        unsigned int err = st.stmt ? mysql_stmt_errno(st.stmt) : 0;
+        const char* texto = st.stmt ? mysql_stmt_error(st.stmt) : "";
+        // An error while the rows of an INSERT … RETURNING stream in is the connection's, not the statement's.
+        if (err == 0) {
+            err = mysql_errno(m_mysql);
+            texto = mysql_error(m_mysql);
+        }
+        const QString msg = MensagemComando(err, QString::fromUtf8(texto), m_settings);
         if (err == ER_LOCK_DEADLOCK || err == ER_LOCK_WAIT_TIMEOUT)
             throw EConflitoDeTransacao(msg);
         if (lostConnection(err)) {

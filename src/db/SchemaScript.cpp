@@ -1,6 +1,8 @@
 // The local schema: every table and index, written as the script that rebuilds the file.
 #include "db/cConfigDB.h"
 
+#include "db/CamposSincronizados.h"
+
 #include <QDate>
 
 namespace {
@@ -28,12 +30,28 @@ const QList<TableDef>& tables()
           "FOREIGN KEY (ordem_uuid) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE",
           "FOREIGN KEY (item_id) REFERENCES checklist_itens (id) ON DELETE CASCADE ON UPDATE CASCADE"}},
         {"clientes",
-         {"empresa_id INTEGER", "cliente_id INTEGER", "cliente_uuid VARCHAR (80) UNIQUE", "Razao TEXT",
-          "Fantasia TEXT", "Cpf_Cnpj TEXT", "Rg_Ie TEXT", "Cidade TEXT", "UF TEXT", "Fone TEXT", "Celular TEXT",
-          "Sit_Desativado INTEGER", "Endereco TEXT", "End_Numero TEXT", "Bairro TEXT", "Complemento TEXT",
-          "Email_1 TEXT", "created_on DATETIME DEFAULT CURRENT_TIMESTAMP",
-          "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "created_by VARCHAR (80)",
-          "Indic_Sync INTEGER (1) DEFAULT (0)", "PRIMARY KEY (empresa_id, cliente_id)"}},
+         {"empresa_id INTEGER",
+          "cliente_id INTEGER",
+          "cliente_uuid VARCHAR (80) UNIQUE",
+          "Razao TEXT",
+          "Fantasia TEXT",
+          "Cpf_Cnpj TEXT",
+          "Rg_Ie TEXT",
+          "Cidade TEXT",
+          "UF TEXT",
+          "Fone TEXT",
+          "Celular TEXT",
+          "Sit_Desativado INTEGER",
+          "Endereco TEXT",
+          "End_Numero TEXT",
+          "Bairro TEXT",
+          "Complemento TEXT",
+          "Email_1 TEXT",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "created_by VARCHAR (80)",
+          "Indic_Sync INTEGER (1) DEFAULT (0)",
+          "PRIMARY KEY (empresa_id, cliente_id)"}},
         {"config_local",
          {"Empresa_id INTEGER NOT NULL DEFAULT (1) PRIMARY KEY", "Cnpj VARCHAR (20) NOT NULL", "LembSenha CHAR (1)",
           "lastMod_Clientes DATETIME DEFAULT (CURRENT_TIMESTAMP)",
@@ -48,30 +66,47 @@ const QList<TableDef>& tables()
           "ie TEXT", "ativo_qd INTEGER DEFAULT 1", "ativo_zap INTEGER DEFAULT 1",
           "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP"}},
         {"funcionario",
-         {"empresa_id INTEGER", "funcionario_id INTEGER", "funcionario_uuid VARCHAR (80) UNIQUE", "Nome TEXT",
-          "Apelido TEXT", "Cidade TEXT", "Uf TEXT", "Cep TEXT", "Fone TEXT", "Celular TEXT", "Tipo_Funcao TEXT",
-          "Cargo TEXT", "Cpf TEXT", "Sit_Desativado INTEGER", "Sit_Qorda INTEGER", "Qorda_Pass TEXT",
-          "Acessa_Tovra INTEGER", "email TEXT", "created_on DATETIME DEFAULT CURRENT_TIMESTAMP",
-          "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "lastMod_ordem_servico DATETIME", "Senha_Hash TEXT",
+         {"empresa_id INTEGER",
+          "funcionario_id INTEGER",
+          "funcionario_uuid VARCHAR (80) UNIQUE",
+          "Nome TEXT",
+          "Apelido TEXT",
+          "Cidade TEXT",
+          "Uf TEXT",
+          "Cep TEXT",
+          "Fone TEXT",
+          "Celular TEXT",
+          "Tipo_Funcao TEXT",
+          "Cargo TEXT",
+          "Cpf TEXT",
+          "Sit_Desativado INTEGER",
+          "Sit_Qorda INTEGER",
+          "Qorda_Pass TEXT",
+          "Acessa_Tovra INTEGER",
+          "email TEXT",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "lastMod_ordem_servico DATETIME",
+          "Senha_Hash TEXT",
           "PRIMARY KEY (empresa_id, funcionario_id)"}},
         {"ordem_campos_valor",
          {"id INTEGER PRIMARY KEY",
           "ordem_uuid VARCHAR (80) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE",
           "campo_id INTEGER", "valor TEXT"}},
         {"ordem_servico",
-         {"id INTEGER", "empresa_id INTEGER", "ordem_uuid VARCHAR (80) UNIQUE PRIMARY KEY",
-          "cliente_uuid VARCHAR (80)", "tecnico_uuid VARCHAR (80)", "status TEXT", "descricao TEXT",
-          "data_inicio DATETIME", "data_concluida DATETIME", "data_cancelada DATETIME", "assinatura_Tec BLOB",
-          "assinatura_Cli BLOB", "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "created_by VARCHAR (80)",
+         {"id INTEGER", "empresa_id INTEGER", "ordem_uuid VARCHAR (80) UNIQUE PRIMARY KEY", "cliente_uuid VARCHAR (80)",
+          "tecnico_uuid VARCHAR (80)", "status TEXT", "descricao TEXT", "data_inicio DATETIME",
+          "data_concluida DATETIME", "data_cancelada DATETIME", "assinatura_Tec BLOB", "assinatura_Cli BLOB",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "created_by VARCHAR (80)",
           "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "excluida_local INTEGER DEFAULT 0",
-          "Indic_Sync INTEGER (1) DEFAULT (0)", "updated_on_servidor DATETIME"}},
+          "Indic_Sync INTEGER (1) DEFAULT (0)", "versao_servidor INTEGER"}},
         {"ordem_servico_anexos",
          // The file last: only there does zeroblob(n) stay unwritten in memory, for a file received
          // a block at a time.
          {"item INTEGER", "item_uuid VARCHAR (80) PRIMARY KEY", "ordem_uuid VARCHAR (80) NOT NULL",
           "tipo VARCHAR (20) NOT NULL CHECK (tipo IN ('foto', 'pdf', 'audio') )", "descricao TEXT",
           "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
-          "Indic_Sync INTEGER (1) DEFAULT (0)", "arquivo_anexo BLOB",
+          "Indic_Sync INTEGER (1) DEFAULT (0)", "versao_servidor INTEGER", "arquivo_anexo BLOB",
           "FOREIGN KEY (ordem_uuid) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE"}},
         {"ordem_servico_itens",
          {"item INTEGER (11) NOT NULL", "item_uuid VARCHAR (80) PRIMARY KEY",
@@ -81,13 +116,25 @@ const QList<TableDef>& tables()
           "descricao TEXT NOT NULL", "valor_unitario REAL DEFAULT 0", "quantidade REAL DEFAULT 1",
           "total [REAL ] GENERATED ALWAYS AS (quantidade * valor_unitario) STORED",
           "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
-          "Indic_Sync INTEGER (1) DEFAULT (0)",
+          "Indic_Sync INTEGER (1) DEFAULT (0)", "versao_servidor INTEGER",
           "FOREIGN KEY (ordem_uuid) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE"}},
+        // For a record changed on the device and not sent yet: each column changed, with the value the
+        // server's version held (the local triggers of ScriptGatilhosAlteracoes write it).
+        {"sinc_alteracoes",
+         {"tabela TEXT NOT NULL", "registro_uuid TEXT NOT NULL", "campo TEXT NOT NULL", "valor_base",
+          "PRIMARY KEY (tabela, registro_uuid, campo)"}},
+        // Items and attachments the technician deleted, until the deletion reaches the server.
+        {"sinc_exclusoes",
+         {"tabela TEXT NOT NULL", "registro_uuid TEXT NOT NULL", "ordem_uuid TEXT NOT NULL", "versao_servidor INTEGER",
+          "quando DATETIME DEFAULT CURRENT_TIMESTAMP", "PRIMARY KEY (tabela, registro_uuid)"}},
         // Records the synchronisation set aside: sent ones the server refused, received ones the
-        // device could not store. Each is tried again at every run until it goes through.
+        // device could not store. Each is tried again at every run until it goes through. Those of
+        // the order tables belong to the technician whose run met them (tecnico_uuid); the company's
+        // own tables keep it empty.
         {"sinc_pendencias",
-         {"tabela TEXT NOT NULL", "registro_uuid TEXT NOT NULL", "direcao TEXT NOT NULL", "descricao TEXT",
-          "motivo TEXT", "quando DATETIME DEFAULT CURRENT_TIMESTAMP", "PRIMARY KEY (tabela, registro_uuid, direcao)"}},
+         {"tabela TEXT NOT NULL", "registro_uuid TEXT NOT NULL", "direcao TEXT NOT NULL",
+          "tecnico_uuid TEXT NOT NULL DEFAULT ''", "descricao TEXT", "motivo TEXT",
+          "quando DATETIME DEFAULT CURRENT_TIMESTAMP", "PRIMARY KEY (tabela, registro_uuid, direcao, tecnico_uuid)"}},
         // How each technician's last synchronisation run on this device ended, for the home screen.
         {"ultima_sincronizacao",
          {"funcionario_uuid VARCHAR (80) PRIMARY KEY", "quando DATETIME NOT NULL", "concluida INTEGER NOT NULL",
@@ -129,7 +176,8 @@ QString ScriptCriarTabela(const QString& Tabela)
 {
     for (const TableDef& t : tables())
         if (Tabela == QLatin1String(t.name))
-            return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(Tabela, t.definitions.join(QStringLiteral(", ")));
+            return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                .arg(Tabela, t.definitions.join(QStringLiteral(", ")));
     return {};
 }
 
@@ -169,11 +217,13 @@ void MontarScriptBanco(QStringList& list)
         list << QStringLiteral("-- Index: %1").arg(QString::fromLatin1(idx.name));
         list << QStringLiteral("DROP INDEX IF EXISTS %1;").arg(QString::fromLatin1(idx.name));
         list << QString();
-        list << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (").arg(QString::fromLatin1(idx.name),
-                                                                           QString::fromLatin1(idx.table));
+        list << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (")
+                    .arg(QString::fromLatin1(idx.name), QString::fromLatin1(idx.table));
         list << QStringLiteral("    %1").arg(QString::fromLatin1(idx.columns));
         list << QStringLiteral(");") << QString();
     }
+
+    list << QStringLiteral("-- Triggers") << ScriptGatilhosAlteracoes() << QString();
 
     list << QStringLiteral("COMMIT TRANSACTION;") << QStringLiteral("PRAGMA foreign_keys = on;");
 

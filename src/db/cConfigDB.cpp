@@ -1,6 +1,7 @@
 #include "db/cConfigDB.h"
 
 #include "db/AppPaths.h"
+#include "db/CamposSincronizados.h"
 #include "db/ConversaoSenhas.h"
 #include "db/Exception.h"
 #include "db/ModeloConfiguracao.h"
@@ -43,12 +44,19 @@ const TColunaNova kColunasNovas[] = {
      "(SELECT datetime(lastMod_ordem_servico, '+60 seconds') FROM config_local LIMIT 1)"},
     // Empty until the technician takes the device's older, shared mark.
     {"funcionario", "lastMod_ordem_servico", "DATETIME", nullptr},
-    // Empty until the order is next received or sent: until then no back-office change is assumed.
-    {"ordem_servico", "updated_on_servidor", "DATETIME", nullptr},
+    // The server's version a record was last received or sent in. An older file knows none: a record
+    // in step is compared with the server's at its next download; a change waiting to be sent counts
+    // as the device's own, column by column (-1, kVersaoIncerta); a new order stays new.
+    {"ordem_servico", "versao_servidor", "INTEGER",
+     "UPDATE ordem_servico SET versao_servidor = -1 WHERE Indic_Sync = 0 AND id > 0"},
+    {"ordem_servico_itens", "versao_servidor", "INTEGER",
+     "UPDATE ordem_servico_itens SET versao_servidor = -1 WHERE Indic_Sync = 0"},
+    {"ordem_servico_anexos", "versao_servidor", "INTEGER",
+     "UPDATE ordem_servico_anexos SET versao_servidor = -1 WHERE Indic_Sync = 0"},
 };
 
 // Tables that joined the schema after files were already in use.
-const char* const kTabelasNovas[] = {"sinc_pendencias", "ultima_sincronizacao"};
+const char* const kTabelasNovas[] = {"sinc_pendencias", "ultima_sincronizacao", "sinc_alteracoes", "sinc_exclusoes"};
 
 bool ColunaExiste(const QString& path, const QString& table, const QString& column)
 {
@@ -67,8 +75,8 @@ void AdicionarColunasNovas(const QString& path)
         const QString column = QString::fromLatin1(nova.coluna);
         if (!TabelaExiste(path, table) || ColunaExiste(path, table, column))
             continue;
-        const QString alter = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                  .arg(table, column, QString::fromLatin1(nova.declaracao));
+        const QString alter =
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, QString::fromLatin1(nova.declaracao));
         if (ExecutarSQL(path, alter, true) && nova.valorNasLinhasAntigas)
             ExecutarSQL(path, QString::fromLatin1(nova.valorNasLinhasAntigas), true);
     }
@@ -84,9 +92,26 @@ QStringList ColunasDe(TSqliteConnection& conn, const QString& table)
     return colunas;
 }
 
+// Makes the table again from the schema with its rows kept (the columns both versions have); its
+// indexes and triggers come back with the schema's own, made after this.
+void RecriarComLinhas(TSqliteConnection& conn, const QString& tabela, const QStringList& antigas)
+{
+    TTransacaoLocal transacao(conn);
+    conn.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_antiga").arg(tabela));
+    conn.exec(ScriptCriarTabela(tabela));
+    QStringList comuns;
+    for (const QString& coluna : ColunasDe(conn, tabela))
+        if (antigas.contains(coluna, Qt::CaseInsensitive))
+            comuns << coluna;
+    conn.exec(
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1_antiga").arg(tabela, comuns.join(QStringLiteral(", "))));
+    conn.exec(QStringLiteral("DROP TABLE %1_antiga").arg(tabela));
+    transacao.Confirmar();
+}
+
 // An older file holds the attachments' file before other columns, where a file received a block at a
-// time would be written whole in memory: the table is made again with the file last, its rows kept
-// (each file read whole once, as opening it does). Its index comes back with the schema's indexes.
+// time would be written whole in memory: the table is made again with the file last (each file read
+// whole once, as opening it does).
 void ArquivoDosAnexosPorUltimo(const QString& path)
 {
     const QString tabela = QStringLiteral("ordem_servico_anexos");
@@ -95,18 +120,20 @@ void ArquivoDosAnexosPorUltimo(const QString& path)
     const QStringList antigas = ColunasDe(conn, tabela);
     if (!antigas.contains(arquivo, Qt::CaseInsensitive) || antigas.last().compare(arquivo, Qt::CaseInsensitive) == 0)
         return;
-    TTransacaoLocal transacao(conn);
-    conn.exec(QStringLiteral("ALTER TABLE ordem_servico_anexos RENAME TO ordem_servico_anexos_antiga"));
-    conn.exec(ScriptCriarTabela(tabela));
-    QStringList comuns;
-    for (const QString& coluna : ColunasDe(conn, tabela))
-        if (antigas.contains(coluna, Qt::CaseInsensitive))
-            comuns << coluna;
-    const QString lista = comuns.join(QStringLiteral(", "));
-    conn.exec(
-        QStringLiteral("INSERT INTO ordem_servico_anexos (%1) SELECT %1 FROM ordem_servico_anexos_antiga").arg(lista));
-    conn.exec(QStringLiteral("DROP TABLE ordem_servico_anexos_antiga"));
-    transacao.Confirmar();
+    RecriarComLinhas(conn, tabela, antigas);
+}
+
+// An older file keeps one list of waiting records for every technician of the device: its table is
+// made again keyed by technician too. Its rows keep an empty technician, which every technician's
+// run reads and settles.
+void PendenciasPorTecnico(const QString& path)
+{
+    const QString tabela = QStringLiteral("sinc_pendencias");
+    TSqliteConnection conn(path, TSqliteConnection::OpenMode::ReadWrite);
+    const QStringList antigas = ColunasDe(conn, tabela);
+    if (antigas.isEmpty() || antigas.contains(QStringLiteral("tecnico_uuid"), Qt::CaseInsensitive))
+        return;
+    RecriarComLinhas(conn, tabela, antigas);
 }
 
 bool BancoIntegro(const QString& path)
@@ -157,11 +184,12 @@ void TConfigDB::AtualizarBancoLocal()
     ArquivoDosAnexosPorUltimo(path);
     for (const char* tabela : kTabelasNovas)
         ExecutarSQL(path, ScriptCriarTabela(QString::fromLatin1(tabela)), true);
+    PendenciasPorTecnico(path);
     if (TabelaExiste(path, QStringLiteral("funcionario")))
         ProtegerSenhasGuardadas(path);
-    // A file made before an index joined the schema gains it; an index whose table or column the
-    // file lacks is skipped.
-    for (const QString& sql : ScriptIndices())
+    // A file made before an index or a trigger joined the schema gains it; one whose table or column
+    // the file lacks is skipped.
+    for (const QString& sql : ScriptIndices() + ScriptGatilhosAlteracoes())
         ExecutarSQL(path, sql, true);
 }
 

@@ -2,9 +2,9 @@
 
 #include "db/Tdm.h"
 #include "models/DispositivoModel.h"
-#include "models/IsolamentoSinc.h"
 #include "models/PendenciasSincModel.h"
-#include "models/RotulosSinc.h"
+#include "sync/IsolamentoSinc.h"
+#include "sync/RotulosSinc.h"
 
 namespace {
 
@@ -31,11 +31,11 @@ const QString kInsertRemoto = QStringLiteral(
 
 // Shared by the update of an already sent client and the update of a changed one. The server's
 // clock stamps every change, whenever the device sends it.
-const QString kCamposAtualizados = QStringLiteral(
-    "UPDATE clientes SET Razao = :Razao, Fantasia = :Fantasia, Cpf_Cnpj = :Cpf_Cnpj, Rg_Ie = :Rg_Ie, "
-    "Cidade = :Cidade, UF = :UF, Fone = :Fone, Celular = :Celular, Sit_Desativado = :Sit_Desativado, "
-    "Endereco = :Endereco, End_Numero = :End_Numero, Bairro = :Bairro, Complemento = :Complemento, "
-    "Email_1 = :Email_1, ");
+const QString kCamposAtualizados =
+    QStringLiteral("UPDATE clientes SET Razao = :Razao, Fantasia = :Fantasia, Cpf_Cnpj = :Cpf_Cnpj, Rg_Ie = :Rg_Ie, "
+                   "Cidade = :Cidade, UF = :UF, Fone = :Fone, Celular = :Celular, Sit_Desativado = :Sit_Desativado, "
+                   "Endereco = :Endereco, End_Numero = :End_Numero, Bairro = :Bairro, Complemento = :Complemento, "
+                   "Email_1 = :Email_1, ");
 
 const QString kUpdateRemotoPorUuid =
     kCamposAtualizados +
@@ -53,9 +53,9 @@ void MarcarEnviado(const TClienteRecord& Cliente)
 }
 
 // Server columns copied as text, integer and date-time by the download.
-const char* const kColunasTexto[] = {"cliente_uuid", "Razao",  "Fantasia", "Cpf_Cnpj",   "Rg_Ie",
-                                     "Cidade",       "UF",     "Fone",     "Celular",    "Endereco",
-                                     "End_Numero",   "Bairro", "Complemento", "Email_1", "created_by"};
+const char* const kColunasTexto[] = {"cliente_uuid", "Razao",  "Fantasia",    "Cpf_Cnpj", "Rg_Ie",
+                                     "Cidade",       "UF",     "Fone",        "Celular",  "Endereco",
+                                     "End_Numero",   "Bairro", "Complemento", "Email_1",  "created_by"};
 const char* const kColunasInteiras[] = {"empresa_id", "cliente_id", "Sit_Desativado"};
 const char* const kColunasDataHora[] = {"created_on", "updated_on"};
 
@@ -124,19 +124,20 @@ bool TClienteModel::SincronizarClientes(int EmpresaID, const QDateTime& UltimaDa
 {
     const QString selecao = QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND ");
     const SqlParams filtro{{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("updated_on"), UltimaData}};
-    TIsolamentoSinc isolamento(QStringLiteral("clientes"), TPendenciasSincModel::Recebimento, TTipoRegistroSinc::Cliente,
-                               Notifica);
+    TIsolamentoSinc isolamento(QStringLiteral("clientes"), TPendenciasSincModel::Recebimento,
+                               TTipoRegistroSinc::Cliente, QString(), Notifica);
     // Clients the device could not store before come again, however old.
-    const TMemTable remoto = isolamento.BaixarComPendentes(
-        selecao, QStringLiteral("updated_on > :updated_on"), QStringLiteral("cliente_uuid = :uuid AND updated_on <= :updated_on"),
-        filtro);
+    const TMemTable remoto =
+        isolamento.BaixarComPendentes(selecao, QStringLiteral("updated_on > :updated_on"),
+                                      QStringLiteral("cliente_uuid = :uuid AND updated_on <= :updated_on"), filtro);
     const int n = remoto.rowCount();
     for (int i = 0; i < n; ++i) {
         Notificar(Notifica, QStringLiteral("Sincronizando cliente %1 de %2").arg(i + 1).arg(n), mtInformation);
         try {
             const QString uuid = remoto.asString(i, QStringLiteral("cliente_uuid"));
             const bool novidade = !TIsolamentoSinc::VersaoNoDispositivo(
-                QStringLiteral("clientes"), QStringLiteral("cliente_uuid"), uuid, remoto.value(i, QStringLiteral("updated_on")));
+                QStringLiteral("clientes"), QStringLiteral("cliente_uuid"), uuid, QStringLiteral("updated_on"),
+                remoto.value(i, QStringLiteral("updated_on")));
             isolamento.Gravar(
                 uuid, [&] { return RotuloCliente(remoto.asString(i, QStringLiteral("Razao"))); },
                 [&] { dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(remoto, i)); }, novidade);
@@ -155,13 +156,13 @@ bool TClienteModel::UploadClientesNaoEnviados(int EmpresaID, const QDateTime& Da
     Q_UNUSED(DataUltSync) // the flag tells what is still to go, whatever the device's clock said
     // Only rows created here: a downloaded row that looks unchanged is not ours to re-send, and
     // sending it would overwrite the server's created_by with another device's key.
-    const TMemTable locais = dm->conexao.query(
-        QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND Indic_Sync = 0 "
-                       "AND created_on = updated_on AND created_by = :disp_key"),
-        {{QStringLiteral("empresa_id"), EmpresaID},
-         {QStringLiteral("disp_key"), TDispositivoModel::GetDispositivoKey(EmpresaID)}});
+    const TMemTable locais =
+        dm->conexao.query(QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND Indic_Sync = 0 "
+                                         "AND created_on = updated_on AND created_by = :disp_key"),
+                          {{QStringLiteral("empresa_id"), EmpresaID},
+                           {QStringLiteral("disp_key"), TDispositivoModel::GetDispositivoKey(EmpresaID)}});
     TIsolamentoSinc isolamento(QStringLiteral("clientes_novos"), TPendenciasSincModel::Envio,
-                               TTipoRegistroSinc::Cliente, Notifica);
+                               TTipoRegistroSinc::Cliente, QString(), Notifica);
     const int n = locais.rowCount();
     for (int i = 0; i < n; ++i) {
         if (locais.asInteger(i, QStringLiteral("cliente_id")) == 0) {
@@ -222,21 +223,23 @@ bool TClienteModel::SincronizarClientesAtualizados(int EmpresaID, const QDateTim
 {
     Q_UNUSED(UltimaModificacao) // chosen by the flag: a downloaded row is never sent back over the server's
     try {
-        const TMemTable locais = dm->conexao.query(
-            QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND Indic_Sync = 0 "
-                           "AND created_on <> updated_on"),
-            {{QStringLiteral("empresa_id"), EmpresaID}});
+        const TMemTable locais =
+            dm->conexao.query(QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND Indic_Sync = 0 "
+                                             "AND created_on <> updated_on"),
+                              {{QStringLiteral("empresa_id"), EmpresaID}});
         TIsolamentoSinc isolamento(QStringLiteral("clientes"), TPendenciasSincModel::Envio, TTipoRegistroSinc::Cliente,
-                                   Notifica);
+                                   QString(), Notifica);
         for (int i = 0; i < locais.rowCount(); ++i) {
             const TClienteRecord cliente = ClienteDaLinha(locais, i);
             SqlParams p = ParametrosDoCliente(cliente);
             p.set(QStringLiteral("empresa_id"), EmpresaID);
             p.set(QStringLiteral("cliente_uuid"), cliente.UUID_Cliente);
-            isolamento.Gravar(cliente.UUID_Cliente, [&] { return RotuloCliente(cliente.Razao); }, [&] {
-                dm->conexao_Remota.exec(kUpdateRemotoAlterado, p);
-                MarcarEnviado(cliente);
-            });
+            isolamento.Gravar(
+                cliente.UUID_Cliente, [&] { return RotuloCliente(cliente.Razao); },
+                [&] {
+                    dm->conexao_Remota.exec(kUpdateRemotoAlterado, p);
+                    MarcarEnviado(cliente);
+                });
         }
         isolamento.Concluir();
         return true;

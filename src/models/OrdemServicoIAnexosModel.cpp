@@ -1,49 +1,60 @@
 #include "models/OrdemServicoIAnexosModel.h"
 
+#include "db/BlobEmBlocos.h"
 #include "db/BlobLocal.h"
+#include "db/LimiteAnexo.h"
 #include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
 #include "db/TransacaoLocal.h"
-#include "models/IsolamentoSinc.h"
 #include "models/OrdemNoDispositivo.h"
 #include "models/PendenciasSincModel.h"
-#include "models/RotulosSinc.h"
+#include "sync/AlteracoesLocais.h"
+#include "sync/DesfechoEnvio.h"
+#include "sync/ExclusoesSinc.h"
+#include "sync/HistoricoSinc.h"
+#include "sync/IsolamentoSinc.h"
+#include "sync/RotulosSinc.h"
+
+#include <memory>
 
 namespace {
 
-// The bytes are bound once: VALUES() reuses them in the update branch instead of sending the
-// file a second time. The server's clock stamps the change, whenever the device sends it. The file
-// goes a block at a time (TBlobLocal::EmBlocos).
-const QString kGravarNoServidor = QStringLiteral(
+// A new attachment goes in only when the server holds neither it nor a deletion of it (an earlier
+// answer lost, or the back office deleted it meanwhile). The file goes a block at a time.
+const QString kInserirNoServidor = QStringLiteral(
     "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, "
-    "updated_on) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, :descricao, :arquivo_anexo, :created_on, "
-    "CURRENT_TIMESTAMP) ON DUPLICATE KEY UPDATE tipo = VALUES(tipo), descricao = VALUES(descricao), "
-    "arquivo_anexo = VALUES(arquivo_anexo), updated_on = CURRENT_TIMESTAMP");
+    "updated_on) SELECT :item, :item_uuid, :ordem_uuid, :tipo, :descricao, :arquivo_anexo, :created_on, "
+    "CURRENT_TIMESTAMP FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM sinc_exclusoes e WHERE e.tabela = "
+    "'ordem_servico_anexos' AND e.registro_uuid = :item_uuid) AND NOT EXISTS (SELECT 1 FROM ordem_servico_anexos x "
+    "WHERE x.item_uuid = :item_uuid) RETURNING item_uuid");
 
-// The device takes the server's stamp of what it sent, so the download that meets the file again
-// knows it in step and leaves its bytes on the server. SQLite writes a changed row whole, its file
-// read into memory twice over, unless the file itself is replaced: a file of more than one block
-// is, by zeroblob(n), and put back from a copy that waits in a temporary table (MarcarEnviado).
-const QString kMarcarEnviado = QStringLiteral(
-    "UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on WHERE item_uuid = :item_uuid");
-const QString kMarcarEnviadoSemArquivo =
-    QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1, updated_on = :updated_on, arquivo_anexo = "
-                   "zeroblob(:tamanho) WHERE item_uuid = :item_uuid");
+// The device takes the server's version of what it sent (and the columns only the server
+// changed), so the download that meets the file again knows it in step and leaves its bytes on the
+// server. SQLite writes a changed row whole, its file read into memory twice over, unless the file
+// itself is replaced: a file of more than one block is, by zeroblob(n), and put back from a copy
+// that waits in a temporary table (MarcarEnviado).
+const QString kMarcarEnviado =
+    QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1, versao_servidor = :versao, tipo = :tipo, "
+                   "descricao = :descricao, updated_on = IFNULL(:carimbo, updated_on) WHERE item_uuid = :item_uuid");
+const QString kMarcarEnviadoSemArquivo = QStringLiteral(
+    "UPDATE ordem_servico_anexos SET Indic_Sync = 1, versao_servidor = :versao, tipo = :tipo, descricao = :descricao, "
+    "updated_on = IFNULL(:carimbo, updated_on), arquivo_anexo = zeroblob(:tamanho) WHERE item_uuid = :item_uuid");
 
 // A change of the device's own that the server refused is not overwritten: it waits to be sent.
 // The file's bytes are written after the row, a block at a time, into zeroblob(:tamanho).
 const QString kGravarRecebido = QStringLiteral(
     "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, "
-    "updated_on, Indic_Sync) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, :descricao, "
-    "CASE WHEN :tamanho IS NULL THEN NULL ELSE zeroblob(:tamanho) END, :created_on, :updated_on, 1) "
+    "updated_on, Indic_Sync, versao_servidor) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, :descricao, "
+    "CASE WHEN :tamanho IS NULL THEN NULL ELSE zeroblob(:tamanho) END, :created_on, :updated_on, 1, :versao) "
     "ON CONFLICT(item_uuid) DO UPDATE SET item = :item, tipo = :tipo, descricao = :descricao, "
-    "arquivo_anexo = excluded.arquivo_anexo, updated_on = :updated_on, Indic_Sync = 1 "
+    "arquivo_anexo = excluded.arquivo_anexo, updated_on = :updated_on, Indic_Sync = 1, versao_servidor = :versao "
     "WHERE IFNULL(ordem_servico_anexos.Indic_Sync, 1) <> 0");
 
 // One block of the server's file, with the version it belongs to: a file changed between two
-// blocks shows another stamp or size.
+// blocks shows another version.
 const QString kBlocoDoServidor = QStringLiteral(
-    "SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on, LENGTH(arquivo_anexo) AS tamanho, "
+    "SELECT item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on, versao, "
+    "LENGTH(arquivo_anexo) AS tamanho, "
     "SUBSTRING(arquivo_anexo, :desde, :quantos) AS bloco FROM ordem_servico_anexos WHERE item_uuid = :item_uuid");
 
 const QString kTabela = QStringLiteral("ordem_servico_anexos");
@@ -79,42 +90,60 @@ QString Falha(const QString& prefixo, const std::exception& e)
     return prefixo + QString::fromUtf8(e.what());
 }
 
-// The device holds this very version of the file: in step, with the server's stamp, kind,
-// description and size. The stamp alone is not enough: two versions saved on the server within one
-// second carry the same one.
+// The device holds this very version of the file: in step, with the server's version; or, for a
+// copy whose version it does not know, with the same kind, description and size.
 bool EmDiaNoDispositivo(const TMemTable& Alterados, int Linha)
 {
     return dm->conexao
                .scalar(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos WHERE item_uuid = :item_uuid "
-                                      "AND Indic_Sync = 1 AND updated_on = :updated_on AND tipo IS :tipo "
-                                      "AND descricao IS :descricao AND length(arquivo_anexo) IS :tamanho"),
+                                      "AND Indic_Sync = 1 AND (versao_servidor = :versao OR (IFNULL(versao_servidor, "
+                                      ":incerta) = :incerta AND tipo IS :tipo AND descricao IS :descricao AND "
+                                      "length(arquivo_anexo) IS :tamanho))"),
                        {{QStringLiteral("item_uuid"), Alterados.value(Linha, QStringLiteral("item_uuid"))},
-                        {QStringLiteral("updated_on"), Alterados.value(Linha, QStringLiteral("updated_on"))},
+                        {QStringLiteral("versao"), Alterados.value(Linha, QStringLiteral("versao"))},
+                        {QStringLiteral("incerta"), kVersaoIncerta},
                         {QStringLiteral("tipo"), Alterados.value(Linha, QStringLiteral("tipo"))},
                         {QStringLiteral("descricao"), Alterados.value(Linha, QStringLiteral("descricao"))},
                         {QStringLiteral("tamanho"), Alterados.value(Linha, QStringLiteral("tamanho"))}})
                .toInt() > 0;
 }
 
-// One attachment of the device on the server, its file read from the local row a block at a time.
-void GravarNoServidor(const TMemTable& Pendentes, int Linha)
+// The local file of a pending row as a parameter the server's connection reads a block at a time;
+// the local handle lives as long as the parameter.
+QVariant ArquivoEmBlocos(const TRegistroLocal& Registro)
 {
-    SqlParams params{
-        {QStringLiteral("item"), Pendentes.asInteger(Linha, QStringLiteral("item"))},
-        {QStringLiteral("item_uuid"), Pendentes.asString(Linha, QStringLiteral("item_uuid"))},
-        {QStringLiteral("ordem_uuid"), Pendentes.asString(Linha, QStringLiteral("ordem_uuid"))},
-        {QStringLiteral("tipo"), Pendentes.asString(Linha, QStringLiteral("tipo"))},
-        {QStringLiteral("descricao"), Pendentes.asString(Linha, QStringLiteral("descricao"))},
-        {QStringLiteral("created_on"), DateTimeOrNull(Pendentes.asDateTime(Linha, QStringLiteral("created_on")))}};
-    if (Pendentes.isNull(Linha, QStringLiteral("tamanho"))) {
-        dm->conexao_Remota.exec(kGravarNoServidor, params.set(QStringLiteral("arquivo_anexo"), NullBlob()));
-        return;
-    }
-    // Closed before the row is marked sent: a statement on the row ends the handle.
-    const TBlobLocal arquivo(dm->conexao, kTabela, kArquivo, Pendentes.asLargeInt(Linha, QStringLiteral("linha")),
-                             TBlobLocal::Leitura);
-    dm->conexao_Remota.exec(kGravarNoServidor,
-                            params.set(QStringLiteral("arquivo_anexo"), arquivo.EmBlocos(BlocoDoAnexo())));
+    if (Registro.Valores.value(QStringLiteral("tamanho")).isNull())
+        return NullBlob();
+    const auto arquivo =
+        std::make_shared<TBlobLocal>(dm->conexao, kTabela, kArquivo,
+                                     Registro.Valores.value(QStringLiteral("linha")).toLongLong(), TBlobLocal::Leitura);
+    const qint64 bloco = BlocoDoAnexo();
+    return QVariant::fromValue(TBlobEmBlocos{arquivo->Tamanho(), [arquivo, bloco](qint64 Desde) {
+                                                 return arquivo->Ler(Desde, qMin(bloco, arquivo->Tamanho() - Desde));
+                                             }});
+}
+
+QVariant ParametroDoAnexo(const TRegistroLocal& Registro, const QString& Campo)
+{
+    return Campo == kArquivo ? ArquivoEmBlocos(Registro)
+                             : ValorParaServidor(TabelaAnexos(), Campo, Registro.Valores.value(Campo));
+}
+
+bool InserirNoServidor(const TRegistroLocal& Registro)
+{
+    SqlParams params;
+    for (const char* coluna : {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "arquivo_anexo"})
+        params.set(QString::fromLatin1(coluna), ParametroDoAnexo(Registro, QString::fromLatin1(coluna)));
+    return !dm->conexao_Remota.query(kInserirNoServidor, params).isEmpty();
+}
+
+TEnvioTabela EnvioDeAnexos(const QString& DispKey, const QString& TecnicoUUID)
+{
+    return {TabelaAnexos(),
+            ParametroDoAnexo,
+            InserirNoServidor,
+            ComandoHistoricoDoServidor(TabelaAnexos(), MotivoHistorico::Substituida),
+            {{QStringLiteral("dispositivo"), DispKey}, {QStringLiteral("tecnico"), TecnicoUUID}}};
 }
 
 // A file of more than one block waits in a temporary table of this connection (row 1): while it is
@@ -141,31 +170,64 @@ void LimparEspera()
     dm->conexao.exec(QStringLiteral("DELETE FROM temp.anexo_em_espera"));
 }
 
+// The waiting copy is emptied however its use ends, a failure included: a file held there would
+// otherwise stay in the device's memory and temporary storage until the program ends.
+class TEsperaLimpa {
+public:
+    TEsperaLimpa() = default;
+    ~TEsperaLimpa()
+    {
+        try {
+            LimparEspera();
+        } catch (const std::exception& e) {
+            qWarning("Falha ao limpar a cópia em espera de um anexo: %s", e.what());
+        }
+    }
+    TEsperaLimpa(const TEsperaLimpa&) = delete;
+    TEsperaLimpa& operator=(const TEsperaLimpa&) = delete;
+};
+
 // The sent row marked in step with the server in one local transaction; a file of more than one
 // block is copied out and back a block at a time.
-void MarcarEnviado(const QString& ItemUuid, const QVariant& Carimbo)
+// The server's stamp of the version the device wrote, read by that version: a later change has
+// another one, and leaves the local stamp as it is.
+QVariant CarimboDaVersao(const QString& ItemUuid, qint64 Versao)
 {
+    return dm->conexao_Remota.scalar(
+        QStringLiteral("SELECT updated_on FROM ordem_servico_anexos WHERE item_uuid = :item_uuid AND versao = :versao"),
+        {{QStringLiteral("item_uuid"), ItemUuid}, {QStringLiteral("versao"), Versao}});
+}
+
+// A server that held a version the device did not know may hold another file too (files are not
+// compared): the device's copy then counts as of no known version, and the download fetches it.
+void MarcarEnviado(const QString& ItemUuid, const TResultadoEnvio& Resultado)
+{
+    const QVariant carimbo = CarimboDaVersao(ItemUuid, Resultado.Versao);
     TTransacaoLocal transacao(dm->conexao);
-    const TMemTable linha = dm->conexao.query(
-        QStringLiteral("SELECT rowid AS linha, LENGTH(arquivo_anexo) AS tamanho FROM ordem_servico_anexos "
-                       "WHERE item_uuid = :item_uuid"),
-        {{QStringLiteral("item_uuid"), ItemUuid}});
+    const TMemTable linha =
+        dm->conexao.query(QStringLiteral("SELECT rowid AS linha, LENGTH(arquivo_anexo) AS tamanho, tipo, descricao "
+                                         "FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
+                          {{QStringLiteral("item_uuid"), ItemUuid}});
     if (linha.isEmpty())
         return; // removed on the device meanwhile
     const QVariant tamanho = linha.value(0, QStringLiteral("tamanho"));
-    const SqlParams marca{{QStringLiteral("updated_on"), Carimbo},
-                          {QStringLiteral("tamanho"), tamanho},
-                          {QStringLiteral("item_uuid"), ItemUuid}};
+    SqlParams marca{{QStringLiteral("versao"), Resultado.ServidorMudou ? kVersaoIncerta : Resultado.Versao},
+                    {QStringLiteral("carimbo"), carimbo},
+                    {QStringLiteral("tamanho"), tamanho},
+                    {QStringLiteral("item_uuid"), ItemUuid}};
+    for (const QString& coluna : {QStringLiteral("tipo"), QStringLiteral("descricao")})
+        marca.set(coluna, Resultado.DoServidor.value(coluna, linha.value(0, coluna)));
+    EsquecerAlteracoes(TabelaAnexos(), ItemUuid);
     if (tamanho.isNull() || tamanho.toLongLong() <= BlocoDoAnexo()) {
         dm->conexao.exec(kMarcarEnviado, marca);
         transacao.Confirmar();
         return;
     }
     const qint64 rowid = linha.asLargeInt(0, QStringLiteral("linha"));
+    const TEsperaLimpa limpa;
     NovaEspera(tamanho.toLongLong()).CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Leitura));
     dm->conexao.exec(kMarcarEnviadoSemArquivo, marca);
     TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Escrita).CopiarDe(Espera());
-    LimparEspera();
     transacao.Confirmar();
 }
 
@@ -181,7 +243,7 @@ SqlParams LinhaRecebida(const TMemTable& Bloco)
 {
     SqlParams params;
     for (const char* coluna :
-         {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on", "tamanho"})
+         {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on", "versao", "tamanho"})
         params.set(QString::fromLatin1(coluna), Bloco.value(0, QString::fromLatin1(coluna)));
     return params;
 }
@@ -199,7 +261,7 @@ qint64 LinhaLocal(const QString& ItemUuid)
 // on return, the last. False when the file changed on the server between two blocks.
 bool JuntarNaEspera(const QString& ItemUuid, TMemTable& Bloco)
 {
-    const QVariant versao = Bloco.value(0, QStringLiteral("updated_on"));
+    const QVariant versao = Bloco.value(0, QStringLiteral("versao"));
     const qint64 tamanho = Bloco.asLargeInt(0, QStringLiteral("tamanho"));
     TBlobLocal espera = NovaEspera(tamanho);
     for (qint64 desde = 0;;) {
@@ -209,7 +271,7 @@ bool JuntarNaEspera(const QString& ItemUuid, TMemTable& Bloco)
             return true;
         Bloco.clear(); // one block held at a time
         Bloco = BlocoDoServidor(ItemUuid, desde);
-        if (Bloco.isEmpty() || Bloco.value(0, QStringLiteral("updated_on")) != versao ||
+        if (Bloco.isEmpty() || Bloco.value(0, QStringLiteral("versao")) != versao ||
             Bloco.asLargeInt(0, QStringLiteral("tamanho")) != tamanho)
             return false;
     }
@@ -251,11 +313,23 @@ bool ReceberArquivo(const QString& ItemUuid)
         GravarNaLinha(ItemUuid, bloco);
         return true;
     }
+    const TEsperaLimpa limpa;
     const bool juntou = JuntarNaEspera(ItemUuid, bloco);
     if (juntou)
         GravarNaLinha(ItemUuid, bloco);
-    LimparEspera();
     return juntou;
+}
+
+// Why the device cannot keep the server's attachment, known from its list row before any byte is
+// fetched: a kind it does not take, or a file over the device's limit. Empty when it can.
+QString MotivoDeRecusa(const TMemTable& Alterados, int Linha)
+{
+    const QString tipo = Alterados.asString(Linha, QStringLiteral("tipo"));
+    if (!QStringList{QStringLiteral("foto"), QStringLiteral("pdf"), QStringLiteral("audio")}.contains(tipo))
+        return QStringLiteral("tipo de anexo que o aparelho não aceita: %1").arg(tipo);
+    if (Alterados.asLargeInt(Linha, QStringLiteral("tamanho")) > LimiteAnexo::Bytes())
+        return QStringLiteral("arquivo maior que o limite do aparelho (%1)").arg(LimiteAnexo::Texto());
+    return {};
 }
 
 // A file changed on the server while it came is fetched again from its start; one that keeps
@@ -330,8 +404,7 @@ bool TOrdemServicoIAnexosModel::GetItem(const QString& ItemUUID, const QString& 
 bool TOrdemServicoIAnexosModel::Excluir(const QString& item_uuid)
 {
     try {
-        dm->conexao.exec(QStringLiteral("DELETE FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
-                         {{QStringLiteral("item_uuid"), item_uuid}});
+        TExclusoesSinc::Excluir(TabelaAnexos(), item_uuid);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -385,18 +458,23 @@ bool TOrdemServicoIAnexosModel::GetArquivo(const QString& ItemUUID, const QStrin
     }
 }
 
-bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNotificaCallback& Notifica)
+bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const QString& TecnicoUUID,
+                                                        const QString& DispKey, const TNotificaCallback& Notifica)
 {
     Q_UNUSED(EmpresaID) // the local file holds only the bound company's orders
 
-    // The list leaves the bytes out; each file is read a block at a time when its turn comes.
-    const TMemTable pendentes = dm->conexao.query(
-        QStringLiteral("SELECT rowid AS linha, item, item_uuid, ordem_uuid, tipo, descricao, created_on, updated_on, "
-                       "LENGTH(arquivo_anexo) AS tamanho FROM ordem_servico_anexos WHERE Indic_Sync = 0"));
     TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Envio,
-                               TTipoRegistroSinc::Anexo, Notifica);
-    const int n = pendentes.rowCount();
+                               TTipoRegistroSinc::Anexo, TecnicoUUID, Notifica);
+    const TEnvioTabela envio = EnvioDeAnexos(DispKey, TecnicoUUID);
     try {
+        // The list leaves the bytes out; each file is read a block at a time when its turn comes.
+        const TMemTable pendentes = dm->conexao.query(
+            QStringLiteral("SELECT rowid AS linha, item, item_uuid, ordem_uuid, tipo, descricao, created_on, "
+                           "updated_on, versao_servidor, LENGTH(arquivo_anexo) AS tamanho FROM ordem_servico_anexos "
+                           "WHERE Indic_Sync = 0 AND ordem_uuid IN (SELECT ordem_uuid FROM ordem_servico WHERE "
+                           "tecnico_uuid = :tec)"),
+            {{QStringLiteral("tec"), TecnicoUUID}});
+        const int n = pendentes.rowCount();
         // A file that cannot fit in one statement would only make the server drop the connection.
         const qint64 limite = n > 0 ? LimiteDoServidor() : 0;
         for (int i = 0; i < n; ++i) {
@@ -404,23 +482,24 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const TNo
             Notificar(Notifica, QStringLiteral("Enviando item: ") + descricao, mtInformation);
             const QString itemUuid = pendentes.asString(i, QStringLiteral("item_uuid"));
             const QString ordemUuid = pendentes.asString(i, QStringLiteral("ordem_uuid"));
-            auto rotulo = [&] {
-                return RotuloAnexo(descricao, pendentes.asInteger(i, QStringLiteral("item")), ordemUuid);
-            };
+            const QString rotulo = RotuloAnexo(descricao, pendentes.asInteger(i, QStringLiteral("item")), ordemUuid);
             if (pendentes.asLargeInt(i, QStringLiteral("tamanho")) + descricao.toUtf8().size() + kFolgaDoPacote >
                 limite) {
                 isolamento.Separar(
-                    itemUuid, rotulo(),
+                    itemUuid, rotulo,
                     QStringLiteral("arquivo maior que o limite do servidor (%1 MB)").arg(limite / (1024 * 1024)));
                 continue;
             }
-            isolamento.Gravar(itemUuid, rotulo, [&] {
-                GravarNoServidor(pendentes, i);
-                const QVariant carimbo = dm->conexao_Remota.scalar(
-                    QStringLiteral("SELECT updated_on FROM ordem_servico_anexos WHERE item_uuid = :item_uuid"),
-                    {{QStringLiteral("item_uuid"), itemUuid}});
-                MarcarEnviado(itemUuid, carimbo);
-            });
+            isolamento.Gravar(
+                itemUuid, [&] { return rotulo; },
+                [&] {
+                    QList<TRegistroLocal> registro{RegistroDaLinha(TabelaAnexos(), pendentes, i)};
+                    MarcarInsercao(TabelaAnexos(), registro);
+                    AplicarDesfecho(envio, registro.first(), EnviarComVersao(envio, registro.first()),
+                                    {rotulo + DesfechoConflito::AlteradoNoEscritorio,
+                                     rotulo + DesfechoConflito::ExcluidoNoEscritorio},
+                                    [&](const TResultadoEnvio& resultado) { MarcarEnviado(itemUuid, resultado); });
+                });
         }
     } catch (const std::exception& e) {
         Notificar(Notifica, Falha(QStringLiteral("Falha ao enviar: "), e), mtError);
@@ -438,16 +517,16 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
     // the mark, and every attachment of an order that changed since (reassigned to the technician,
     // or new to the device); and those the device could not store before. The bytes are fetched
     // one attachment at a time below, and only for files the device does not hold as they are.
-    const QString selecao =
-        QStringLiteral("SELECT a.item, a.item_uuid, a.ordem_uuid, a.tipo, a.descricao, a.created_on, a.updated_on, "
-                       "LENGTH(a.arquivo_anexo) AS tamanho "
-                       "FROM ordem_servico_anexos a JOIN ordem_servico o ON o.ordem_uuid = a.ordem_uuid "
-                       "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid AND ");
+    const QString selecao = QStringLiteral(
+        "SELECT a.item, a.item_uuid, a.ordem_uuid, a.tipo, a.descricao, a.created_on, a.updated_on, a.versao, "
+        "LENGTH(a.arquivo_anexo) AS tamanho "
+        "FROM ordem_servico_anexos a JOIN ordem_servico o ON o.ordem_uuid = a.ordem_uuid "
+        "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid AND ");
     const SqlParams filtro{{QStringLiteral("empresa_id"), EmpresaID},
                            {QStringLiteral("tecnico_uuid"), TecnicoUUID},
                            {QStringLiteral("lastmod"), LastMod}};
     TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Recebimento,
-                               TTipoRegistroSinc::Anexo, Notifica);
+                               TTipoRegistroSinc::Anexo, TecnicoUUID, Notifica);
     const TMemTable alterados = isolamento.BaixarComPendentes(
         selecao, QStringLiteral("(a.updated_on > :lastmod OR o.updated_on > :lastmod)"),
         QStringLiteral("a.item_uuid = :uuid AND NOT (a.updated_on > :lastmod OR o.updated_on > :lastmod)"), filtro);
@@ -458,6 +537,9 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
             // An order that never reached this device (or was removed here) has nowhere to keep it.
             if (!OrdemNoDispositivo(ordemUuid))
                 continue;
+            // Deleted here, the deletion not yet on the server: it does not come back.
+            if (TExclusoesSinc::ExclusaoPendente(TabelaAnexos(), itemUuid))
+                continue;
             // A file this device sent, or received before, and unchanged since: fetching its bytes
             // again would only copy them over themselves.
             if (EmDiaNoDispositivo(alterados, i)) {
@@ -466,10 +548,15 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
             }
             const QString descricao = alterados.asString(i, QStringLiteral("descricao"));
             Notificar(Notifica, QStringLiteral("Atualizando item: ") + descricao, mtInformation);
-            isolamento.Gravar(
-                itemUuid,
-                [&] { return RotuloAnexo(descricao, alterados.asInteger(i, QStringLiteral("item")), ordemUuid); },
-                [&] { GravarRecebido(itemUuid); });
+            const auto rotulo = [&] {
+                return RotuloAnexo(descricao, alterados.asInteger(i, QStringLiteral("item")), ordemUuid);
+            };
+            const QString recusa = MotivoDeRecusa(alterados, i);
+            if (!recusa.isEmpty()) {
+                isolamento.Separar(itemUuid, rotulo(), recusa);
+                continue;
+            }
+            isolamento.Gravar(itemUuid, rotulo, [&] { GravarRecebido(itemUuid); });
         } catch (const std::exception& e) {
             Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);
             return false;

@@ -28,7 +28,8 @@ public:
                            const TNotificaCallback& Notifica = {});
 
     // Sends every attachment not yet on the server and marks each one sent as it goes.
-    static bool UploadAnexosNaoEnviados(int EmpresaID, const TNotificaCallback& Notifica = {});
+    static bool UploadAnexosNaoEnviados(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey,
+                                        const TNotificaCallback& Notifica = {});
     // Stores the server attachments of the company's and technician's orders changed after LastMod, and
     // all attachments of those orders that changed after it themselves.
     static bool SincronizarAnexosAtualizados(int EmpresaID, const QString& TecnicoUUID, const QDateTime& LastMod,

@@ -26,9 +26,6 @@ public:
     static bool GetItem(const QString& OrdemUUID, const QString& ItemUUID, QString& ProdServUUID, QString& Tipo,
                         QString& Descricao, double& Quantidade, double& ValorUnitario);
 
-    // Sends every item created or changed on the device (its order first when the server lacks
-    // it) and marks each one sent as it goes.
-    static bool UploadItensNaoEnviados(int EmpresaID, const TNotificaCallback& Notifica = {});
     // Stores the server items of the company's and technician's orders changed after LastMod, and
     // all items of those orders that changed after it themselves.
     static bool SincronizarItensAtualizados(int EmpresaID, const QString& TecnicoUUID, const QDateTime& LastMod,

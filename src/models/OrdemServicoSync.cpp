@@ -6,10 +6,13 @@
 #include "db/TransacaoEmGrupos.h"
 #include "db/TransacaoLocal.h"
 #include "models/ColunasDaOrdem.h"
-#include "models/EnvioOrdemAlterada.h"
-#include "models/IsolamentoSinc.h"
 #include "models/PendenciasSincModel.h"
-#include "models/RotulosSinc.h"
+#include "sync/AlteracoesLocais.h"
+#include "sync/DesfechoEnvio.h"
+#include "sync/HistoricoSinc.h"
+#include "sync/IsolamentoSinc.h"
+#include "sync/RetiradaOrdem.h"
+#include "sync/RotulosSinc.h"
 
 namespace {
 
@@ -68,6 +71,27 @@ void ParametrosDaNova(SqlParams& Params, const QString& Sufixo, const TMemTable&
         .set(nome("created_by"), DispKey);
 }
 
+// The technician's changed orders against the server's versions; an order the back office deleted,
+// or gave to another technician, keeps the device's change in the history.
+TEnvioTabela EnvioDeOrdens(const QString& DispKey, const QString& TecnicoID)
+{
+    TEnvioTabela envio{TabelaOrdens(),
+                       {},
+                       {},
+                       ComandoHistoricoDoServidor(TabelaOrdens(), MotivoHistorico::Substituida),
+                       {{QStringLiteral("dispositivo"), DispKey}, {QStringLiteral("tecnico"), TecnicoID}}};
+    envio.Ordem = true;
+    envio.Tecnico = TecnicoID;
+    return envio;
+}
+
+TTextosDesfecho TextosDaOrdem(const TMemTable& t, int r)
+{
+    const QString os = QStringLiteral("OS %1").arg(t.asInteger(r, QStringLiteral("id")));
+    return {os + DesfechoConflito::AlteradaNoEscritorio, os + DesfechoConflito::ExcluidaNoEscritorio,
+            os + DesfechoConflito::Reatribuida};
+}
+
 // Inserts new orders, each numbered by the server in the order given, in one statement.
 QString ComandoDeInsercao(qsizetype Linhas)
 {
@@ -87,7 +111,7 @@ QString ComandoDeInsercao(qsizetype Linhas)
 // The server's number and stamp of each of these orders this device created; absent when it holds
 // none. Raises on failure.
 QHash<QString, QPair<QVariant, QVariant>> NumerosNoServidor(int EmpresaID, const QString& DispKey,
-                                                           const QStringList& Uuids)
+                                                            const QStringList& Uuids)
 {
     QStringList marcadores;
     SqlParams params{{QStringLiteral("emp"), EmpresaID}, {QStringLiteral("DispKey"), DispKey}};
@@ -107,19 +131,29 @@ QHash<QString, QPair<QVariant, QVariant>> NumerosNoServidor(int EmpresaID, const
     return numeros;
 }
 
-// Records the server's number and its stamp of what the device sent: a later back-office change
-// shows as another stamp.
-void NumerarLocal(const QString& OsUUID, const QVariant& Id, const QVariant& Carimbo)
+// Records the server's number of what the device sent. The insert made the server's version 1,
+// the device's own, unless the order went first without its dates and signatures (kVersaoIncerta):
+// then it is sent whole next. A change made since the insert went waits to be sent.
+void NumerarLocal(const QString& OsUUID, const QVariant& Id)
 {
-    dm->conexao.exec(QStringLiteral(" UPDATE ordem_servico SET    id = :id,    updated_on = CURRENT_TIMESTAMP,    "
-                                    "Indic_Sync = 1, updated_on_servidor = :servidor  WHERE ordem_uuid = :ordem_uuid"),
-                     {{QStringLiteral("id"), Id}, {QStringLiteral("servidor"), Carimbo}, {QStringLiteral("ordem_uuid"), OsUUID}});
+    dm->conexao.exec(
+        QStringLiteral("UPDATE ordem_servico SET id = :id, updated_on = CURRENT_TIMESTAMP, "
+                       "versao_servidor = CASE WHEN versao_servidor = :incerta THEN :incerta ELSE 1 END, "
+                       "Indic_Sync = CASE WHEN versao_servidor = :incerta OR EXISTS (SELECT 1 FROM sinc_alteracoes "
+                       "WHERE tabela = 'ordem_servico' AND registro_uuid = :ordem_uuid) THEN 0 ELSE 1 END "
+                       "WHERE ordem_uuid = :ordem_uuid"),
+        {{QStringLiteral("id"), Id},
+         {QStringLiteral("incerta"), kVersaoIncerta},
+         {QStringLiteral("ordem_uuid"), OsUUID}});
 }
 
 // One order on the server by its UUID, inserted or updated (without dates, signatures or number
-// copy-back). Raises on failure.
+// copy-back): the device no longer knows which of the server's versions its copy is. Raises on
+// failure.
 void GravarOrdemNoServidor(const TOrdemServico& Ordem)
 {
+    dm->conexao.exec(QStringLiteral("UPDATE ordem_servico SET versao_servidor = :incerta WHERE ordem_uuid = :uuid"),
+                     {{QStringLiteral("incerta"), kVersaoIncerta}, {QStringLiteral("uuid"), Ordem.os_uuid}});
     dm->conexao_Remota.exec(
         QStringLiteral("INSERT INTO ordem_servico (  id, empresa_id, ordem_uuid, cliente_uuid, tecnico_uuid, "
                        "status, descricao,   created_on, created_by, updated_on) VALUES (  "
@@ -156,7 +190,6 @@ struct TOrdensNovas {
 void EnviarUma(const TOrdensNovas& Novas, int r, const TNotificaCallback& Notifica)
 {
     const QString& uuid = Novas.Uuids.at(r);
-    bool respostaPerdida = false;
     try {
         SqlParams params;
         ParametrosDaNova(params, QStringLiteral("_0"), Novas.Linhas, r, Novas.EmpresaID, Novas.DispKey, Novas.FuncID,
@@ -165,14 +198,8 @@ void EnviarUma(const TOrdensNovas& Novas, int r, const TNotificaCallback& Notifi
     } catch (const std::exception&) {
         if (!InsercaoJaFeita(Novas.EmpresaID, Novas.DispKey, uuid))
             throw;
-        respostaPerdida = true;
     }
-    const bool numerada =
-        TOrdemServicoModel::AtualizarIdLocalPorUiidServer(Novas.EmpresaID, Novas.DispKey, uuid, Notifica);
-    // The server row may be older than the local one (or came from the single-order send, without
-    // dates and signatures): keep the order marked changed, so the changed-order upload sends it whole.
-    if (respostaPerdida && numerada)
-        TOrdemServicoModel::AlterarStatusSinc(0, uuid, Notifica);
+    TOrdemServicoModel::AtualizarIdLocalPorUiidServer(Novas.EmpresaID, Novas.DispKey, uuid, Notifica);
 }
 
 // Rows [Inicio, Fim) in one statement, then numbered locally in one transaction. When the server
@@ -181,16 +208,22 @@ void EnviarUma(const TOrdensNovas& Novas, int r, const TNotificaCallback& Notifi
 void EnviarLote(const TOrdensNovas& Novas, int Inicio, int Fim, TIsolamentoSinc& Isolamento,
                 const TNotificaCallback& Notifica)
 {
+    QList<TRegistroLocal> registros;
+    for (int r = Inicio; r < Fim; ++r)
+        registros << TRegistroLocal{
+            Novas.Uuids.at(r), Novas.Linhas.value(r, QStringLiteral("versao_servidor")), {}, {}};
+    MarcarInsercao(TabelaOrdens(), registros);
     SqlParams params;
     for (int r = Inicio; r < Fim; ++r)
-        ParametrosDaNova(params, QStringLiteral("_%1").arg(r - Inicio), Novas.Linhas, r, Novas.EmpresaID,
-                         Novas.DispKey, Novas.FuncID, Novas.Uuids.at(r));
+        ParametrosDaNova(params, QStringLiteral("_%1").arg(r - Inicio), Novas.Linhas, r, Novas.EmpresaID, Novas.DispKey,
+                         Novas.FuncID, Novas.Uuids.at(r));
     try {
         dm->conexao_Remota.exec(ComandoDeInsercao(Fim - Inicio), params);
     } catch (const ERegistroRecusado&) {
         for (int r = Inicio; r < Fim; ++r)
             Isolamento.Gravar(
-                Novas.Uuids.at(r), [&] { return RotuloOrdem(0, Novas.Linhas.asString(r, QStringLiteral("descricao"))); },
+                Novas.Uuids.at(r),
+                [&] { return RotuloOrdem(0, Novas.Linhas.asString(r, QStringLiteral("descricao"))); },
                 [&] { EnviarUma(Novas, r, Notifica); });
         return;
     }
@@ -199,7 +232,7 @@ void EnviarLote(const TOrdensNovas& Novas, int Inicio, int Fim, TIsolamentoSinc&
     for (int r = Inicio; r < Fim; ++r) {
         const auto numero = numeros.constFind(Novas.Uuids.at(r));
         if (numero != numeros.cend())
-            NumerarLocal(Novas.Uuids.at(r), numero->first, numero->second);
+            NumerarLocal(Novas.Uuids.at(r), numero->first);
     }
     transacao.Confirmar();
     for (int r = Inicio; r < Fim; ++r)
@@ -217,7 +250,7 @@ bool TOrdemServicoModel::UploadOrdensNaoEnviadas(int EmpresaID, const QString& D
                                          "NULL) AND empresa_id = :emp AND tecnico_uuid = :tec"),
                           {{QStringLiteral("emp"), EmpresaID}, {QStringLiteral("tec"), FuncID}});
     TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_nova"), TPendenciasSincModel::Envio,
-                               TTipoRegistroSinc::Ordem, Notifica);
+                               TTipoRegistroSinc::Ordem, FuncID, Notifica);
     if (t.isEmpty()) {
         isolamento.Concluir();
         Notificar(Notifica, QStringLiteral("Nenhuma nova ordem local a ser enviada."), mtInformation);
@@ -244,7 +277,8 @@ bool TOrdemServicoModel::UploadOrdensNaoEnviadas(int EmpresaID, const QString& D
             EnviarLote(novas, inicio, fim, isolamento, Notifica);
         } catch (const std::exception& e) {
             Notificar(Notifica,
-                      QStringLiteral("Erro ao enviar OS UUID ") + novas.Uuids.at(inicio) + QStringLiteral(": ") + Msg(e),
+                      QStringLiteral("Erro ao enviar OS UUID ") + novas.Uuids.at(inicio) + QStringLiteral(": ") +
+                          Msg(e),
                       mtError);
             return false;
         }
@@ -260,7 +294,7 @@ bool TOrdemServicoModel::AtualizarIdLocalPorUiidServer(int EmpresaID, const QStr
     if (servidor.isEmpty() || servidor.asInteger(0, QStringLiteral("id")) <= 0)
         return true;
     try {
-        NumerarLocal(OsUUID, servidor.value(0, QStringLiteral("id")), servidor.value(0, QStringLiteral("updated_on")));
+        NumerarLocal(OsUUID, servidor.value(0, QStringLiteral("id")));
         return true;
     } catch (const std::exception& e) {
         Notificar(Notifica, QStringLiteral("Erro ao enviar OS UUID ") + OsUUID + QStringLiteral(": ") + Msg(e),
@@ -269,8 +303,8 @@ bool TOrdemServicoModel::AtualizarIdLocalPorUiidServer(int EmpresaID, const QStr
     }
 }
 
-bool TOrdemServicoModel::SincronizarOrdensAtualizadas(int EmpresaID, const QString& TecnicoID,
-                                                      const QString& DispKey, const QDateTime& /*DataUltimaSinc*/,
+bool TOrdemServicoModel::SincronizarOrdensAtualizadas(int EmpresaID, const QString& TecnicoID, const QString& DispKey,
+                                                      const QDateTime& /*DataUltimaSinc*/,
                                                       const TNotificaCallback& Notifica)
 {
     // Chosen by the flag, not by time: the device and server clocks need not agree. An order the
@@ -280,13 +314,14 @@ bool TOrdemServicoModel::SincronizarOrdensAtualizadas(int EmpresaID, const QStri
                                          "AND id > 0 AND empresa_id = :emp AND tecnico_uuid = :tec"),
                           {{QStringLiteral("emp"), EmpresaID}, {QStringLiteral("tec"), TecnicoID}});
     TIsolamentoSinc isolamento(QStringLiteral("ordem_servico"), TPendenciasSincModel::Envio, TTipoRegistroSinc::Ordem,
-                               Notifica);
+                               TecnicoID, Notifica);
     if (t.isEmpty()) {
         isolamento.Concluir();
         Notificar(Notifica, QStringLiteral("Nenhuma ordem atualizada para enviar."), mtInformation);
         return true;
     }
 
+    const TEnvioTabela envio = EnvioDeOrdens(DispKey, TecnicoID);
     const int n = t.rowCount();
     for (int r = 0; r < n; ++r) {
         Notificar(Notifica, QStringLiteral("Enviando ordem atualizada %1 de %2").arg(r + 1).arg(n), mtInformation);
@@ -294,10 +329,16 @@ bool TOrdemServicoModel::SincronizarOrdensAtualizadas(int EmpresaID, const QStri
         try {
             isolamento.Gravar(
                 uuid,
-                [&] { return RotuloOrdem(t.asInteger(r, QStringLiteral("id")), t.asString(r, QStringLiteral("descricao"))); },
                 [&] {
-                    EnviarOrdemAlterada(t, r, EmpresaID, DispKey, TecnicoID);
-                    AlterarStatusSinc(1, uuid);
+                    return RotuloOrdem(t.asInteger(r, QStringLiteral("id")),
+                                       t.asString(r, QStringLiteral("descricao")));
+                },
+                [&] {
+                    const TRegistroLocal registro = RegistroDaLinha(TabelaOrdens(), t, r);
+                    AplicarDesfecho(envio, registro, EnviarComVersao(envio, registro), TextosDaOrdem(t, r),
+                                    [&](const TResultadoEnvio& resultado) {
+                                        ConfirmarNoDispositivo(TabelaOrdens(), uuid, resultado);
+                                    });
                 });
         } catch (const std::exception& e) {
             Notificar(Notifica, QStringLiteral("Erro ao enviar ordem: ") + kQuebra + Msg(e), mtError);
@@ -314,7 +355,7 @@ bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcion
     const QString selecao = QStringLiteral(
         "SELECT * FROM ordem_servico WHERE empresa_id = :empresa_id AND tecnico_uuid = :tecnico_uuid AND ");
     TIsolamentoSinc isolamento(QStringLiteral("ordem_servico"), TPendenciasSincModel::Recebimento,
-                               TTipoRegistroSinc::Ordem, Notifica);
+                               TTipoRegistroSinc::Ordem, Funcionario_uuid, Notifica);
     TMemTable t;
     try {
         // Orders the device could not store before come again, however old.
@@ -344,25 +385,42 @@ bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcion
             // be sent, and the server's version goes to the history then.
             grupos.Proxima();
             const QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
+            if (t.asInteger(r, QStringLiteral("excluida")) != 0) {
+                // Deleted by the back office: the order leaves the device, the technician's unsent
+                // changes to it go to the history.
+                isolamento.Gravar(
+                    uuid, [&] { return RotuloOrdem(t.asInteger(r, QStringLiteral("id")), QString()); },
+                    [&] {
+                        RetirarOrdemDoDispositivo(uuid, MotivoHistorico::Excluida,
+                                                  DesfechoConflito::ExcluidaNoEscritorio, QString(), Funcionario_uuid);
+                    },
+                    false);
+                continue;
+            }
             const bool novidade = !TIsolamentoSinc::VersaoNoDispositivo(
-                QStringLiteral("ordem_servico"), QStringLiteral("ordem_uuid"), uuid, t.value(r, QStringLiteral("updated_on")));
+                QStringLiteral("ordem_servico"), QStringLiteral("ordem_uuid"), uuid, QStringLiteral("versao_servidor"),
+                t.value(r, QStringLiteral("versao")));
+            params.set(QStringLiteral("versao"), t.value(r, QStringLiteral("versao")));
             isolamento.Gravar(
                 uuid,
-                [&] { return RotuloOrdem(t.asInteger(r, QStringLiteral("id")), t.asString(r, QStringLiteral("descricao"))); },
+                [&] {
+                    return RotuloOrdem(t.asInteger(r, QStringLiteral("id")),
+                                       t.asString(r, QStringLiteral("descricao")));
+                },
                 [&] {
                     dm->conexao.exec(
                         QStringLiteral(
                             "INSERT INTO ordem_servico (id, empresa_id, cliente_uuid, tecnico_uuid, status, descricao, "
                             "data_inicio, data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, created_on, "
-                            "updated_on, ordem_uuid, created_by, Indic_Sync, updated_on_servidor) VALUES (:id, "
+                            "updated_on, ordem_uuid, created_by, Indic_Sync, versao_servidor) VALUES (:id, "
                             ":empresa_id, :cliente_uuid, :tecnico_uuid, :status, :descricao, :data_inicio, "
                             ":data_concluida, :data_cancelada, :assin_tecnico, :assin_cliente, :created_on, "
-                            ":updated_on, :ordem_uuid, :created_by, 1, :updated_on) ON CONFLICT(ordem_uuid) DO UPDATE "
+                            ":updated_on, :ordem_uuid, :created_by, 1, :versao) ON CONFLICT(ordem_uuid) DO UPDATE "
                             "SET cliente_uuid = :cliente_uuid, tecnico_uuid = :tecnico_uuid, status = :status, "
                             "descricao = :descricao, data_inicio = :data_inicio, data_concluida = :data_concluida, "
                             "data_cancelada = :data_cancelada, assinatura_Tec = :assin_tecnico, assinatura_Cli = "
                             ":assin_cliente, updated_on = :updated_on, ordem_uuid = :ordem_uuid, created_by = "
-                            ":created_by, Indic_Sync = 1, updated_on_servidor = :updated_on "
+                            ":created_by, Indic_Sync = 1, versao_servidor = :versao "
                             "WHERE IFNULL(ordem_servico.Indic_Sync, 1) <> 0"),
                         params);
                 },
@@ -433,9 +491,10 @@ QSet<QString> TOrdemServicoModel::OrdensNoServidor(const QStringList& OrdensUUID
             marcadores << QStringLiteral(":o%1").arg(k - inicio);
             params.set(QStringLiteral("o%1").arg(k - inicio), OrdensUUID.at(k));
         }
-        const TMemTable t = dm->conexao_Remota.query(
-            QStringLiteral("SELECT ordem_uuid FROM ordem_servico WHERE ordem_uuid IN (%1)").arg(marcadores.join(QStringLiteral(", "))),
-            params);
+        const TMemTable t =
+            dm->conexao_Remota.query(QStringLiteral("SELECT ordem_uuid FROM ordem_servico WHERE ordem_uuid IN (%1)")
+                                         .arg(marcadores.join(QStringLiteral(", "))),
+                                     params);
         for (int r = 0; r < t.rowCount(); ++r)
             existentes.insert(t.asString(r, QStringLiteral("ordem_uuid")));
     }

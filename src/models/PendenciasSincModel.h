@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/ResumoSincronizacao.h"
+#include "sync/ResumoSincronizacao.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,10 +12,15 @@ public:
     static const QString Envio;
     static const QString Recebimento;
 
-    static void Registrar(const QString& Tabela, const QString& Uuid, const QString& Direcao, const QString& Descricao,
-                          const QString& Motivo);
-    static void Resolver(const QString& Tabela, const QString& Uuid, const QString& Direcao);
-    static QStringList Uuids(const QString& Tabela, const QString& Direcao);
-    // Every record waiting, oldest first.
+    // Tecnico: the technician whose run met the record, for the order tables; empty for the
+    // company's own tables. A record listed before the lists were kept per technician has none, and
+    // every technician's run reads and settles it.
+    static void Registrar(const QString& Tabela, const QString& Uuid, const QString& Direcao, const QString& Tecnico,
+                          const QString& Descricao, const QString& Motivo);
+    static void Resolver(const QString& Tabela, const QString& Uuid, const QString& Direcao, const QString& Tecnico);
+    static QStringList Uuids(const QString& Tabela, const QString& Direcao, const QString& Tecnico);
+    // Every record waiting for the technician (and for the company), oldest first.
+    static QList<TPendenciaSinc> Listar(const QString& Tecnico);
+    // Every record waiting on the device, whoever's, oldest first.
     static QList<TPendenciaSinc> Listar();
 };

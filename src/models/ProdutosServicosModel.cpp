@@ -1,14 +1,14 @@
 #include "models/ProdutosServicosModel.h"
 
 #include "db/Tdm.h"
-#include "models/IsolamentoSinc.h"
 #include "models/PendenciasSincModel.h"
-#include "models/RotulosSinc.h"
+#include "sync/IsolamentoSinc.h"
+#include "sync/RotulosSinc.h"
 
 namespace {
 
-const QString kColunas = QStringLiteral(
-    "id, empresa_id, prodserver_uuid, tipo, descricao, valor_unitario, ativo, updated_on, created_on");
+const QString kColunas =
+    QStringLiteral("id, empresa_id, prodserver_uuid, tipo, descricao, valor_unitario, ativo, updated_on, created_on");
 
 const QString kUpsertLocal = QStringLiteral(
     "INSERT INTO produto_servico ( id, empresa_id, prodserver_uuid, tipo, descricao, valor_unitario, ativo, "
@@ -59,13 +59,15 @@ bool TProdutosServicosModel::SincronizarProdutosServicos(int EmpresaID, const QD
                                                          const TNotificaCallback& Notifica)
 {
     TIsolamentoSinc isolamento(QStringLiteral("produto_servico"), TPendenciasSincModel::Recebimento,
-                               TTipoRegistroSinc::ProdutoServico, Notifica);
+                               TTipoRegistroSinc::ProdutoServico, QString(), Notifica);
     TMemTable remoto;
     try {
         // Entries the device could not store before come again, however old.
         remoto = isolamento.BaixarComPendentes(
-            QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM produto_servico WHERE empresa_id = :empresa_id AND "),
-            QStringLiteral("updated_on > :updated_on"), QStringLiteral("prodserver_uuid = :uuid AND updated_on <= :updated_on"),
+            QStringLiteral("SELECT ") + kColunas +
+                QStringLiteral(" FROM produto_servico WHERE empresa_id = :empresa_id AND "),
+            QStringLiteral("updated_on > :updated_on"),
+            QStringLiteral("prodserver_uuid = :uuid AND updated_on <= :updated_on"),
             {{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("updated_on"), LastMod}});
     } catch (const std::exception& e) {
         Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);

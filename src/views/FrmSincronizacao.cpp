@@ -1,6 +1,7 @@
 #include "views/FrmSincronizacao.h"
 
 #include "common/Pausa.h"
+#include "views/ThreadSincronizacao.h"
 #include "ui/AppStyle.h"
 #include "ui/Dialogs.h"
 #include "ui/HeaderBar.h"
@@ -11,7 +12,6 @@
 #include "ui/TvkImage.h"
 #include "ui/UiThread.h"
 #include "views/PainelResumoSinc.h"
-#include "views/ThreadSincronizacao.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

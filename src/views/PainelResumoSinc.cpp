@@ -1,6 +1,6 @@
 #include "views/PainelResumoSinc.h"
 
-#include "models/ResumoSincronizacao.h"
+#include "sync/ResumoSincronizacao.h"
 #include "ui/AppStyle.h"
 #include "ui/TvkButton.h"
 
@@ -33,7 +33,8 @@ TPainelResumoSinc::TPainelResumoSinc(QWidget* parent) : QWidget(parent)
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(14, 12, 14, 12);
     coluna->setSpacing(8);
-    coluna->addWidget(NovoTexto(QStringLiteral("lbl_TituloResumo"), QStringLiteral("Resumo da sincronização"), 17, true));
+    coluna->addWidget(
+        NovoTexto(QStringLiteral("lbl_TituloResumo"), QStringLiteral("Resumo da sincronização"), 17, true));
 
     FContagens = new QGridLayout;
     FContagens->setHorizontalSpacing(12);
@@ -44,14 +45,17 @@ TPainelResumoSinc::TPainelResumoSinc(QWidget* parent) : QWidget(parent)
     for (const TLinhaContagem& l : kLinhas) {
         const QString rotulo = QString::fromUtf8(l.Rotulo);
         FContagens->addWidget(NovoTexto(QString(), rotulo, 15), linha, 0);
-        FContagens->addWidget(NovoTexto(QStringLiteral("lbl_Enviados_") + rotulo, QString(), 15), linha, 1, Qt::AlignRight);
-        FContagens->addWidget(NovoTexto(QStringLiteral("lbl_Recebidos_") + rotulo, QString(), 15), linha, 2, Qt::AlignRight);
+        FContagens->addWidget(NovoTexto(QStringLiteral("lbl_Enviados_") + rotulo, QString(), 15), linha, 1,
+                              Qt::AlignRight);
+        FContagens->addWidget(NovoTexto(QStringLiteral("lbl_Recebidos_") + rotulo, QString(), 15), linha, 2,
+                              Qt::AlignRight);
         ++linha;
     }
     FContagens->setColumnStretch(0, 1);
     coluna->addLayout(FContagens);
 
-    coluna->addWidget(NovoTexto(QStringLiteral("lbl_TituloPendencias"), QStringLiteral("Pendências e conflitos"), 15, true));
+    coluna->addWidget(
+        NovoTexto(QStringLiteral("lbl_TituloPendencias"), QStringLiteral("Pendências e conflitos"), 15, true));
     auto* rolagem = new QScrollArea(this);
     rolagem->setObjectName(QStringLiteral("vsb_Pendencias"));
     rolagem->setWidgetResizable(true);

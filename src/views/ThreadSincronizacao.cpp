@@ -74,7 +74,7 @@ void TThreadSincronizacao::Encerrar()
         FResumo.setInterrompida(MotivoInterrupcao(), aguardando);
     }
     // Whatever the run reached, the list shows every record that still waits, from this run or before.
-    FResumo.setPendencias(TPendenciasSincController::Listar());
+    FResumo.setPendencias(TPendenciasSincController::Listar(FFuncionario_uuid));
     const TResumoSincronizacao::TContagem& ordens = FResumo.Contagem(TTipoRegistroSinc::Ordem);
     TUltimaSincronizacaoController::Registrar(FFuncionario_uuid,
                                               {NowUtc(), FConcluida, ordens.Enviados, ordens.Recebidos});
@@ -158,7 +158,11 @@ void TThreadSincronizacao::Executar()
 
     if (FGrupos.Ordens &&
         !ExecutarGrupo(QStringLiteral("ordens"),
-                       {{QStringLiteral("Enviando ordens de serviço..."),
+                       {{QStringLiteral("Conferindo as ordens do técnico..."),
+                         [&](const QDateTime&) { return TOrdemServicoController::ConferirReatribuidas(E, F, K, N); }},
+                        {QStringLiteral("Enviando exclusões..."),
+                         [&](const QDateTime&) { return TOrdemServicoController::EnviarExclusoes(F, N); }},
+                        {QStringLiteral("Enviando ordens de serviço..."),
                          [&](const QDateTime&) { return TOrdemServicoController::EnviarOrdensLocais(E, K, F, N); }},
                         {QStringLiteral("Enviando ordens de serviço alteradas..."),
                          [&](const QDateTime& marca) {
@@ -166,8 +170,12 @@ void TThreadSincronizacao::Executar()
                          }},
                         {QStringLiteral("Baixando ordens de serviço..."),
                          [&](const QDateTime& marca) { return TOrdemServicoController::Sincronizar(E, F, marca, N); }},
+                        {QStringLiteral("Recebendo exclusões..."),
+                         [&](const QDateTime& marca) {
+                             return TOrdemServicoController::ReceberExclusoes(E, F, marca, N);
+                         }},
                         {QStringLiteral("Enviando Itens dos serviços..."),
-                         [&](const QDateTime&) { return TItemServicoController::UploadItensNaoEnviados(E, N); }},
+                         [&](const QDateTime&) { return TItemServicoController::UploadItensNaoEnviados(E, F, K, N); }},
                         {QStringLiteral("sincronizando Itens dos serviços..."),
                          [&](const QDateTime& marca) {
                              return TItemServicoController::SincronizarItensAtualizados(E, F, marca, N);
@@ -176,7 +184,7 @@ void TThreadSincronizacao::Executar()
                         {QStringLiteral("Enviando Anexos dos serviços..."),
                          [&](const QDateTime&) {
                              return NumerarRelatoriosAnexados(N) &&
-                                    TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(E, N);
+                                    TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(E, F, K, N);
                          }},
                         {QStringLiteral("Sincronizando Anexos dos serviços..."), [&](const QDateTime& marca) {
                              return TOrdemServicoIAnexosController::SincronizarAnexosAtualizados(E, F, marca, N);

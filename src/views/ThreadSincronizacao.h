@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/BaseModel.h"
-#include "models/ResumoSincronizacao.h"
+#include "sync/ResumoSincronizacao.h"
 
 #include <QDateTime>
 #include <QList>

@@ -206,7 +206,7 @@ TEST_F(StartupControllerTest, ResetEmptiesTheDeviceAndRecreatesTheFile)
     // The next statement reopens the new file: the full schema, every table empty, nothing of the old file.
     const TMemTable tabelas =
         dm->conexao.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
-    EXPECT_EQ(tabelas.rowCount(), 14);
+    EXPECT_EQ(tabelas.rowCount(), 17);
     for (int i = 0; i < tabelas.rowCount(); ++i) {
         const QString tabela = tabelas.asString(i, "name");
         EXPECT_NE(tabela, "marca_do_arquivo_antigo");

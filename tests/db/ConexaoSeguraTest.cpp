@@ -101,8 +101,9 @@ TEST(ConexaoSegura, TheDeviceUserCanNeitherDeleteNorTouchTheBackOfficesTables)
     conn.setSettings(db.settings());
     const char* const recusados[] = {
         "DELETE FROM ordem_servico",
-        "DELETE FROM ordem_servico_anexos",
         "DELETE FROM clientes",
+        "DELETE FROM sinc_exclusoes",
+        "UPDATE ordem_servico_historico SET descricao = 'x'",
         "UPDATE funcionario SET Qorda_Pass = 'x'",
         "INSERT INTO empresas (cnpj) VALUES ('00000000000000')",
         "UPDATE produto_servico SET valor_unitario = 0",

@@ -20,31 +20,51 @@ const QMap<QString, QStringList>& expectedColumns()
         {"checklist_modelo", {"id", "empresa_id", "nome", "ativo", "created_on", "updated_on"}},
         {"checklist_resposta", {"id", "ordem_uuid", "item_id", "resposta", "created_on", "updated_on"}},
         {"clientes",
-         {"empresa_id", "cliente_id", "cliente_uuid", "Razao", "Fantasia", "Cpf_Cnpj", "Rg_Ie", "Cidade", "UF", "Fone",
-          "Celular", "Sit_Desativado", "Endereco", "End_Numero", "Bairro", "Complemento", "Email_1", "created_on",
-          "updated_on", "created_by", "Indic_Sync"}},
+         {"empresa_id", "cliente_id",  "cliente_uuid", "Razao",      "Fantasia",       "Cpf_Cnpj",   "Rg_Ie",
+          "Cidade",     "UF",          "Fone",         "Celular",    "Sit_Desativado", "Endereco",   "End_Numero",
+          "Bairro",     "Complemento", "Email_1",      "created_on", "updated_on",     "created_by", "Indic_Sync"}},
         {"config_local",
          {"Empresa_id", "Cnpj", "LembSenha", "lastMod_Clientes", "lastMod_Agendas", "lastMod_ordem_servico",
           "lastMod_funcionario", "LastMod_ProdutoServico", "Senha_Arm", "Email_Arm"}},
         {"empresas",
          {"empresa_id", "cnpj", "nomefantasia", "razaosocial", "endereco", "end_numero", "complemento", "bairro",
           "fone", "cidade", "uf", "cep", "ie", "ativo_qd", "ativo_zap", "created_on", "updated_on"}},
-        {"funcionario",
-         {"empresa_id", "funcionario_id", "funcionario_uuid", "Nome", "Apelido", "Cidade", "Uf", "Cep", "Fone",
-          "Celular", "Tipo_Funcao", "Cargo", "Cpf", "Sit_Desativado", "Sit_Qorda", "Qorda_Pass", "Acessa_Tovra",
-          "email", "created_on", "updated_on", "lastMod_ordem_servico", "Senha_Hash"}},
+        {"funcionario", {"empresa_id",
+                         "funcionario_id",
+                         "funcionario_uuid",
+                         "Nome",
+                         "Apelido",
+                         "Cidade",
+                         "Uf",
+                         "Cep",
+                         "Fone",
+                         "Celular",
+                         "Tipo_Funcao",
+                         "Cargo",
+                         "Cpf",
+                         "Sit_Desativado",
+                         "Sit_Qorda",
+                         "Qorda_Pass",
+                         "Acessa_Tovra",
+                         "email",
+                         "created_on",
+                         "updated_on",
+                         "lastMod_ordem_servico",
+                         "Senha_Hash"}},
         {"ordem_campos_valor", {"id", "ordem_uuid", "campo_id", "valor"}},
         {"ordem_servico",
          {"id", "empresa_id", "ordem_uuid", "cliente_uuid", "tecnico_uuid", "status", "descricao", "data_inicio",
           "data_concluida", "data_cancelada", "assinatura_Tec", "assinatura_Cli", "created_on", "created_by",
-          "updated_on", "excluida_local", "Indic_Sync", "updated_on_servidor"}},
+          "updated_on", "excluida_local", "Indic_Sync", "versao_servidor"}},
         {"ordem_servico_anexos",
          {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on", "Indic_Sync",
-          "arquivo_anexo"}},
+          "versao_servidor", "arquivo_anexo"}},
         {"ordem_servico_itens",
          {"item", "item_uuid", "ordem_uuid", "prodserver_uuid", "tipo", "descricao", "valor_unitario", "quantidade",
-          "total", "created_on", "updated_on", "Indic_Sync"}},
-        {"sinc_pendencias", {"tabela", "registro_uuid", "direcao", "descricao", "motivo", "quando"}},
+          "total", "created_on", "updated_on", "Indic_Sync", "versao_servidor"}},
+        {"sinc_alteracoes", {"tabela", "registro_uuid", "campo", "valor_base"}},
+        {"sinc_exclusoes", {"tabela", "registro_uuid", "ordem_uuid", "versao_servidor", "quando"}},
+        {"sinc_pendencias", {"tabela", "registro_uuid", "direcao", "tecnico_uuid", "descricao", "motivo", "quando"}},
         {"ultima_sincronizacao", {"funcionario_uuid", "quando", "concluida", "ordens_enviadas", "ordens_recebidas"}},
         {"produto_servico",
          {"id", "empresa_id", "prodserver_uuid", "tipo", "descricao", "valor_unitario", "ativo", "updated_on",
@@ -104,8 +124,8 @@ class SchemaTest : public LocalDbTest {};
 
 TEST_F(SchemaTest, FirstStartCreatesFoldersAndEveryTableEmpty)
 {
-    for (const QString& folder : {AppPaths::DatabaseFolder(), AppPaths::ImagesFolder(),
-                                  AppPaths::ProductImagesFolder(), AppPaths::ClientImagesFolder()})
+    for (const QString& folder : {AppPaths::DatabaseFolder(), AppPaths::ImagesFolder(), AppPaths::ProductImagesFolder(),
+                                  AppPaths::ClientImagesFolder()})
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/db/tarvik.db"));
 
@@ -150,7 +170,8 @@ TEST_F(SchemaTest, ConstraintsDefaultsAndGeneratedTotal)
         const char* sql;
     };
     const Rejected rejected[] = {
-        {"attachment kind", "INSERT INTO ordem_servico_anexos (item_uuid, ordem_uuid, tipo) VALUES ('{A}', '{O1}', 'video')"},
+        {"attachment kind",
+         "INSERT INTO ordem_servico_anexos (item_uuid, ordem_uuid, tipo) VALUES ('{A}', '{O1}', 'video')"},
         {"item kind", "INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao) "
                       "VALUES (2, '{I2}', '{O1}', '{P}', 'outro', 'x')"},
         {"catalogue kind", "INSERT INTO produto_servico (empresa_id, prodserver_uuid, tipo, descricao) "
@@ -243,16 +264,20 @@ TEST_F(SchemaUpgradeTest, FileWithCatalogueTableIsLeftAloneButGainsTheItemSyncFl
     TSqliteConnection conn(path());
     EXPECT_FALSE(TabelaExiste(path(), "clientes")) << "a file with the catalogue table is not rebuilt";
     EXPECT_EQ(conn.scalar("SELECT descricao FROM produto_servico").toString(), "Mantido");
-    EXPECT_EQ(columnsOf(conn, "ordem_servico_itens"), (QStringList{"item", "item_uuid", "descricao", "Indic_Sync"}));
+    EXPECT_EQ(columnsOf(conn, "ordem_servico_itens"),
+              (QStringList{"item", "item_uuid", "descricao", "Indic_Sync", "versao_servidor"}));
     EXPECT_EQ(conn.scalar("SELECT descricao FROM ordem_servico_itens").toString(), "Item antigo");
     EXPECT_EQ(conn.scalar("SELECT Indic_Sync FROM ordem_servico_itens").toInt(), 0);
-    EXPECT_EQ(columnsOf(conn, "ordem_servico_anexos"), (QStringList{"item", "item_uuid", "tipo", "Indic_Sync"}));
+    // A change waiting to be sent from before versions counts as the device's own, field by field.
+    EXPECT_EQ(conn.scalar("SELECT versao_servidor FROM ordem_servico_itens").toInt(), -1);
+    EXPECT_EQ(columnsOf(conn, "ordem_servico_anexos"),
+              (QStringList{"item", "item_uuid", "tipo", "Indic_Sync", "versao_servidor"}));
     EXPECT_TRUE(TabelaExiste(path(), "sinc_pendencias")) << "the table of set-aside records joins an older file";
     EXPECT_TRUE(TabelaExiste(path(), "ultima_sincronizacao")) << "so does the table of the last runs";
 
     // Running again changes nothing more.
     TConfigDB::AtualizarBancoLocal();
-    EXPECT_EQ(columnsOf(conn, "ordem_servico_itens").size(), 4);
+    EXPECT_EQ(columnsOf(conn, "ordem_servico_itens").size(), 5);
 }
 
 TEST_F(SchemaUpgradeTest, FileMadeBeforeAnIndexJoinedTheSchemaGainsIt)

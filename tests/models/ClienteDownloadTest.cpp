@@ -31,7 +31,8 @@ TEST_F(ClienteDownloadTest, NewClientsArriveInStepWithProgressAndTheMarkIsLeftTo
         ClienteExemplo(kOutraEmpresa, 1, NovoGUID(), QStringLiteral("Cliente de outra empresa"));
     GravarClienteServidor(servidor(), alheio);
     Notificacoes n;
-    ASSERT_TRUE(TClienteController::SincronizarClientes(kEmpresa, ZeroDateTime(), n.callback()));
+    ASSERT_TRUE(TClienteController::SincronizarClientes(kEmpresa, ZeroDateTime(), n.callback()))
+        << n.textos().join("|").toStdString();
 
     EXPECT_EQ(
         n.textosDoTipo(mtInformation),

@@ -25,13 +25,15 @@ class ItensSyncTest : public DoisDispositivosTest {
 protected:
     TMemTable ItensNoDispositivo()
     {
-        return dm->conexao.query(QStringLiteral("SELECT ") + kListaColunas +
-                                 QStringLiteral(", Indic_Sync FROM ordem_servico_itens ORDER BY ordem_uuid, item, item_uuid"));
+        return dm->conexao.query(
+            QStringLiteral("SELECT ") + kListaColunas +
+            QStringLiteral(", Indic_Sync FROM ordem_servico_itens ORDER BY ordem_uuid, item, item_uuid"));
     }
     TMemTable ItensNoServidor()
     {
-        return servidor->admin().query(QStringLiteral("SELECT ") + kListaColunas +
-                                       QStringLiteral(" FROM ordem_servico_itens ORDER BY ordem_uuid, item, item_uuid"));
+        return servidor->admin().query(
+            QStringLiteral("SELECT ") + kListaColunas +
+            QStringLiteral(" FROM ordem_servico_itens ORDER BY ordem_uuid, item, item_uuid"));
     }
     int Pendentes()
     {
@@ -57,7 +59,10 @@ protected:
              {QStringLiteral("t"), tipo},
              {QStringLiteral("d"), descricao}});
     }
-    bool Enviar(Notificacoes& avisos) { return TItemServicoController::UploadItensNaoEnviados(kEmpresa, avisos.callback()); }
+    bool Enviar(Notificacoes& avisos)
+    {
+        return TItemServicoController::UploadItensNaoEnviados(kEmpresa, kTecnico, QString(), avisos.callback());
+    }
     bool Receber(Notificacoes& avisos)
     {
         return TItemServicoController::SincronizarItensAtualizados(kEmpresa, kTecnico, ZeroDateTime(),
@@ -79,14 +84,14 @@ TEST_P(ItensIdaEVoltaTest, ItemsTravelUnchangedFromOneDeviceToAnother)
 
     Notificacoes avisos;
     const TNotificaCallback envio = comAviso ? avisos.callback() : TNotificaCallback{};
-    ASSERT_TRUE(TItemServicoController::UploadItensNaoEnviados(kEmpresa, envio));
+    ASSERT_TRUE(TItemServicoController::UploadItensNaoEnviados(kEmpresa, kTecnico, QString(), envio));
     const TMemTable noA = ItensNoDispositivo();
     EsperarMesmasLinhas(noA, ItensNoServidor(), kColunasEntreLados);
     EXPECT_EQ(Pendentes(), 0);
-    EXPECT_EQ(avisos.textos(mtInformation),
-              comAviso ? QStringList({QStringLiteral("Enviando item: Cabo flexível 2,5mm²"),
-                                      QStringLiteral("Enviando item: Instalação")})
-                       : QStringList());
+    EXPECT_EQ(avisos.textos(mtInformation), comAviso
+                                                ? QStringList({QStringLiteral("Enviando item: Cabo flexível 2,5mm²"),
+                                                               QStringLiteral("Enviando item: Instalação")})
+                                                : QStringList());
 
     b->usar();
     avisos.limpar();
@@ -257,7 +262,7 @@ TEST_F(ItensSyncTest, AServerGoneMidUploadLosesNothingAndTheNextUploadSendsEvery
         if (texto.startsWith(QStringLiteral("Enviando item: ")) && ++enviados == 2)
             DerrubarServidor();
     };
-    EXPECT_FALSE(TItemServicoController::UploadItensNaoEnviados(kEmpresa, callback));
+    EXPECT_FALSE(TItemServicoController::UploadItensNaoEnviados(kEmpresa, kTecnico, QString(), callback));
     RestaurarServidor();
     ASSERT_FALSE(avisos.textos(mtError).isEmpty());
     EXPECT_TRUE(avisos.textos(mtError).last().startsWith(QStringLiteral("Falha ao enviar: ")))
@@ -275,23 +280,27 @@ TEST_F(ItensSyncTest, AServerGoneMidUploadLosesNothingAndTheNextUploadSendsEvery
 // server's reason, and once the rule allows it the next upload sends it and it waits no more.
 TEST_F(ItensSyncTest, AnItemTheServerRefusesWaitsWithItsReasonAndTheOthersGoThrough)
 {
-    servidor->ExecDirect(QStringLiteral(
-        "CREATE TRIGGER recusa_item BEFORE INSERT ON ordem_servico_itens FOR EACH ROW "
-        "IF NEW.descricao = 'recusar' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item recusado pela regra'; END IF"));
+    servidor->ExecDirect(QStringLiteral("CREATE TRIGGER recusa_item BEFORE INSERT ON ordem_servico_itens FOR EACH ROW "
+                                        "IF NEW.descricao = 'recusar' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                        "'item recusado pela regra'; END IF"));
     OrdemEmTodaParte(kOrdem);
     for (const QString& descricao : {QStringLiteral("1"), QStringLiteral("recusar"), QStringLiteral("3")})
-        ASSERT_TRUE(TItemServicoController::Inserir(kOrdem, QStringLiteral("{P}"), QStringLiteral("produto"), descricao, 1, 1));
+        ASSERT_TRUE(
+            TItemServicoController::Inserir(kOrdem, QStringLiteral("{P}"), QStringLiteral("produto"), descricao, 1, 1));
 
     Notificacoes avisos;
     EXPECT_TRUE(Enviar(avisos));
     EXPECT_TRUE(avisos.textos(mtError).isEmpty()) << avisos.textos(mtError).join(" | ").toStdString();
-    EXPECT_EQ(NoServidor(QStringLiteral("SELECT GROUP_CONCAT(descricao ORDER BY item) FROM ordem_servico_itens")).toString(),
-              QStringLiteral("1,3"));
+    EXPECT_EQ(
+        NoServidor(QStringLiteral("SELECT GROUP_CONCAT(descricao ORDER BY item) FROM ordem_servico_itens")).toString(),
+        QStringLiteral("1,3"));
     EXPECT_EQ(Pendentes(), 1);
     const QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
     ASSERT_EQ(espera.size(), 1);
-    EXPECT_EQ(espera.at(0).Texto(),
-              QStringLiteral("Item «recusar» da OS «Ordem de teste» (não enviado): recusado pelo servidor: item recusado pela regra"));
+    EXPECT_EQ(
+        espera.at(0).Texto(),
+        QStringLiteral(
+            "Item «recusar» da OS «Ordem de teste» (não enviado): recusado pelo servidor: item recusado pela regra"));
 
     // Still refused: still waiting, nothing else sent twice.
     EXPECT_TRUE(Enviar(avisos));
@@ -317,13 +326,15 @@ TEST_F(ItensSyncTest, AReceivedItemTheDeviceRefusesWaitsAndArrivesOnceTheServerM
     ASSERT_TRUE(Receber(avisos));
     EXPECT_TRUE(avisos.textos(mtError).isEmpty());
     EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT GROUP_CONCAT(descricao) FROM (SELECT descricao FROM "
-                                           "ordem_servico_itens ORDER BY descricao)")).toString(),
+                                           "ordem_servico_itens ORDER BY descricao)"))
+                  .toString(),
               QStringLiteral("Bom,Outro"));
     QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
     ASSERT_EQ(espera.size(), 1);
     EXPECT_TRUE(espera.at(0).Recebimento);
-    EXPECT_TRUE(espera.at(0).Texto().startsWith(QStringLiteral("Item «Brinde» da OS «Ordem de teste» (não recebido): valor de tipo não "
-                                                               "aceito pelo dispositivo")))
+    EXPECT_TRUE(espera.at(0).Texto().startsWith(
+        QStringLiteral("Item «Brinde» da OS «Ordem de teste» (não recebido): valor de tipo não "
+                       "aceito pelo dispositivo")))
         << espera.at(0).Texto().toStdString();
 
     // The mark has moved on: an incremental download from now still fetches the refused item.
@@ -331,11 +342,13 @@ TEST_F(ItensSyncTest, AReceivedItemTheDeviceRefusesWaitsAndArrivesOnceTheServerM
     ASSERT_TRUE(TItemServicoController::SincronizarItensAtualizados(kEmpresa, kTecnico, depois, avisos.callback()));
     EXPECT_EQ(TPendenciasSincModel::Listar().size(), 1);
 
-    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_itens SET tipo = 'produto' WHERE item_uuid = '{I-BRINDE}'"));
+    servidor->admin().exec(
+        QStringLiteral("UPDATE ordem_servico_itens SET tipo = 'produto' WHERE item_uuid = '{I-BRINDE}'"));
     ASSERT_TRUE(TItemServicoController::SincronizarItensAtualizados(kEmpresa, kTecnico, depois, avisos.callback()));
     EXPECT_TRUE(TPendenciasSincModel::Listar().isEmpty());
-    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT tipo FROM ordem_servico_itens WHERE item_uuid = '{I-BRINDE}'")).toString(),
-              QStringLiteral("produto"));
+    EXPECT_EQ(
+        NoDispositivo(QStringLiteral("SELECT tipo FROM ordem_servico_itens WHERE item_uuid = '{I-BRINDE}'")).toString(),
+        QStringLiteral("produto"));
 }
 
 } // namespace

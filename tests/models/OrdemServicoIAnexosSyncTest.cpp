@@ -18,8 +18,8 @@ const QStringList kColunas{"item",      "item_uuid",     "ordem_uuid", "tipo",
                            "descricao", "arquivo_anexo", "created_on", "updated_on"};
 const QStringList kColunasComMarca = kColunas + QStringList{QStringLiteral("Indic_Sync")};
 // A file as the device had it before sending it: once sent, it carries the server's stamp.
-const QStringList kColunasAntesDoEnvio{"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "arquivo_anexo",
-                                       "created_on"};
+const QStringList kColunasAntesDoEnvio{"item",      "item_uuid",     "ordem_uuid", "tipo",
+                                       "descricao", "arquivo_anexo", "created_on"};
 const QString kListaColunas =
     QStringLiteral("item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo, created_on, updated_on");
 
@@ -76,7 +76,8 @@ protected:
     }
     bool Enviar(Notificacoes& avisos)
     {
-        return TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(kEmpresa, avisos.callback());
+        return TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(kEmpresa, kTecnico, QString(),
+                                                                       avisos.callback());
     }
     bool Receber(Notificacoes& avisos, const TNotificaCallback& callback = {})
     {
@@ -101,8 +102,8 @@ TEST_P(AnexosIdaEVoltaTest, AttachmentsArriveOnTheOtherDeviceByteForByte)
                                                         QByteArray()));
 
     Notificacoes avisos;
-    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(kEmpresa, comAviso ? avisos.callback()
-                                                                                           : TNotificaCallback{}));
+    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(
+        kEmpresa, kTecnico, QString(), comAviso ? avisos.callback() : TNotificaCallback{}));
     const TMemTable noA = AnexosNoDispositivo();
     const TMemTable noServidor = AnexosNoServidor();
     EsperarMesmasLinhas(noA, noServidor, kColunas);
@@ -331,14 +332,39 @@ TEST_F(AnexosSyncTest, AReceivedKindTheDeviceRefusesWaitsAndTheOthersArrive)
     ASSERT_TRUE(Receber(avisos));
     EXPECT_TRUE(avisos.textos(mtError).isEmpty());
     EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos")).toInt(), 2);
-    ASSERT_EQ(TPendenciasSincModel::Uuids(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Recebimento),
+    ASSERT_EQ(TPendenciasSincModel::Uuids(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Recebimento,
+                                          kTecnico),
               QStringList{QStringLiteral("{A-VIDEO}")});
 
-    servidor->admin().exec(QStringLiteral("UPDATE ordem_servico_anexos SET tipo = 'audio' WHERE item_uuid = '{A-VIDEO}'"));
+    servidor->admin().exec(
+        QStringLiteral("UPDATE ordem_servico_anexos SET tipo = 'audio' WHERE item_uuid = '{A-VIDEO}'"));
     ASSERT_TRUE(Receber(avisos));
-    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT tipo FROM ordem_servico_anexos WHERE item_uuid = '{A-VIDEO}'")).toString(),
-              QStringLiteral("audio"));
+    EXPECT_EQ(
+        NoDispositivo(QStringLiteral("SELECT tipo FROM ordem_servico_anexos WHERE item_uuid = '{A-VIDEO}'")).toString(),
+        QStringLiteral("audio"));
     EXPECT_TRUE(TPendenciasSincModel::Listar().isEmpty());
+}
+
+// A file over the device's own limit waits with the limit in its reason, decided from the list:
+// none of its bytes crosses the link, at that run or at the next that tries it again.
+TEST_F(AnexosSyncTest, ADownloadTheDeviceRefusesIsDecidedBeforeItsBytes)
+{
+    ScopedEnv ambiente;
+    ambiente.Set("TARVIK_ANEXO_LIMITE_MB", "1");
+    OrdemEmTodaParte(kOrdem);
+    InserirAnexoServidor(QStringLiteral("{A-GRANDE}"), kOrdem, BytesAleatorios(2 * 1024 * 1024, 4));
+    b->usar();
+    for (int vez = 0; vez < 2; ++vez) {
+        Notificacoes avisos;
+        const qint64 antes = NaSessao(QStringLiteral("Bytes_sent"));
+        ASSERT_TRUE(Receber(avisos));
+        EXPECT_LT(NaSessao(QStringLiteral("Bytes_sent")) - antes, 64 * 1024);
+        const QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
+        ASSERT_EQ(espera.size(), 1);
+        EXPECT_TRUE(espera.first().Motivo.contains(QStringLiteral("maior que o limite do aparelho (1 MB)")))
+            << espera.first().Motivo.toStdString();
+    }
+    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos")).toInt(), 0);
 }
 
 // A file larger than the server's packet limit would make the server drop the connection: it is
@@ -350,8 +376,8 @@ TEST_F(AnexosSyncTest, AnAttachmentAboveTheServersPacketLimitWaitsAndTheOthersAr
     OrdemEmTodaParte(kOrdem);
     ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("foto"), QStringLiteral("antes"),
                                                         BytesAleatorios(64 * 1024, 1)));
-    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("audio"), QStringLiteral("gravação longa"),
-                                                        QByteArray(qsizetype(limite) + 1, 'a')));
+    ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(
+        kOrdem, QStringLiteral("audio"), QStringLiteral("gravação longa"), QByteArray(qsizetype(limite) + 1, 'a')));
     ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("pdf"), QStringLiteral("depois"),
                                                         BytesAleatorios(64 * 1024, 3)));
 
@@ -384,7 +410,7 @@ TEST_F(AnexosSyncTest, ServerGoneMidUploadKeepsWhatWasSentAndTheRestGoesNextTime
         if (texto == QStringLiteral("Enviando item: 2"))
             DerrubarServidor();
     };
-    EXPECT_FALSE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(kEmpresa, callback));
+    EXPECT_FALSE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(kEmpresa, kTecnico, QString(), callback));
     RestaurarServidor();
     ASSERT_EQ(avisos.textos(mtError).size(), 1);
     EXPECT_TRUE(avisos.textos(mtError).at(0).startsWith(QStringLiteral("Falha ao enviar: ")));

@@ -2,8 +2,8 @@
 #include "controllers/OrdemServicoController.h"
 #include "models/ConfigLocalModel.h"
 #include "models/OrdemServicoModel.h"
-#include "models/PendenciasSincModel.h"
 #include "models/OrdemServicoTestHelpers.h"
+#include "models/PendenciasSincModel.h"
 #include "support/MySqlTestDatabase.h"
 #include "support/TempHome.h"
 
@@ -288,7 +288,8 @@ TEST_F(OrdemServicoSync, ADownloadedRowTheDeviceRefusesWaitsAndTheOthersAreStore
     EXPECT_TRUE(LinhaLocal(QStringLiteral("{REJEITADA}")).isEmpty());
     const QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
     ASSERT_EQ(espera.size(), 1);
-    EXPECT_EQ(espera.at(0).Texto(), QStringLiteral("OS 71 (não recebido): recusado pelo dispositivo (linha rejeitada)"));
+    EXPECT_EQ(espera.at(0).Texto(),
+              QStringLiteral("OS 71 (não recebido): recusado pelo dispositivo (linha rejeitada)"));
 
     dm->conexao.exec(QStringLiteral("DROP TRIGGER rejeita"));
     const QDateTime marcaPosterior(QDate(2026, 6, 1), QTime(0, 0), Qt::UTC);
@@ -297,9 +298,10 @@ TEST_F(OrdemServicoSync, ADownloadedRowTheDeviceRefusesWaitsAndTheOthersAreStore
     EXPECT_TRUE(TPendenciasSincModel::Listar().isEmpty());
 }
 
-// The server already holds the order from this device: an insert whose answer was lost, or the
-// single-order send of the item upload. The upload takes the server's number and goes on, and the
-// changed-order upload then sends the order whole.
+// The server already holds the order from this device: an insert whose answer was lost (what the
+// technician changed after it goes next, the rest stays as the server holds it), or the single-order
+// send of the item upload (the order goes whole next). The upload takes the server's number and goes
+// on, and the changed-order upload then sends the order.
 TEST_F(OrdemServicoSync, OrderTheServerAlreadyHoldsFromThisDeviceIsTakenAsSent)
 {
     enum class Origem { RespostaPerdida, EnvioAvulso };
@@ -307,6 +309,9 @@ TEST_F(OrdemServicoSync, OrderTheServerAlreadyHoldsFromThisDeviceIsTakenAsSent)
         SCOPED_TRACE(int(origem));
         const QString uuid = Criar(QStringLiteral("Já no servidor %1").arg(int(origem)));
         if (origem == Origem::RespostaPerdida) {
+            // The insert went (its answer did not come back): version 1 on the server is the device's.
+            dm->conexao.exec(QStringLiteral("UPDATE ordem_servico SET versao_servidor = 0 WHERE ordem_uuid = :u"),
+                             {{QStringLiteral("u"), uuid}});
             InserirNoServidor(60, kEmpresa, uuid, kTecnico, kChaveA, QStringLiteral("Como foi enviada"),
                               QStringLiteral("2026-01-01 00:00:00"));
         } else {
@@ -366,8 +371,10 @@ TEST_F(OrdemServicoSync, UuidHeldForAnotherDeviceOrCompanyWaitsWithoutStoppingTh
         EXPECT_EQ(LinhaServidor(uuid).asString(0, "descricao"), "Do outro");
         const QList<TPendenciaSinc> espera = TPendenciasSincModel::Listar();
         ASSERT_EQ(espera.size(), 1);
-        EXPECT_TRUE(espera.at(0).Texto().startsWith(QStringLiteral("OS «Em conflito %1» (não enviado): registro duplicado "
-                                                                   "no servidor").arg(numero - 1)))
+        EXPECT_TRUE(
+            espera.at(0).Texto().startsWith(QStringLiteral("OS «Em conflito %1» (não enviado): registro duplicado "
+                                                           "no servidor")
+                                                .arg(numero - 1)))
             << espera.at(0).Texto().toStdString();
         dm->conexao.exec(QStringLiteral("DELETE FROM ordem_servico WHERE ordem_uuid = :u"),
                          {{QStringLiteral("u"), uuid}});

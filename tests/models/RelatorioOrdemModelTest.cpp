@@ -38,7 +38,7 @@ TEST_F(RelatorioOrdemModelTest, MakingTheReportAgainReplacesItHereAndOnTheServer
     ASSERT_TRUE(TOrdemServicoIAnexosController::Inserir(kOrdem, QStringLiteral("foto"), QStringLiteral("Painel"),
                                                         QByteArrayLiteral("foto")));
     ASSERT_TRUE(TRelatorioOrdemController::AnexarRelatorio(kOrdem, QByteArrayLiteral("%PDF primeiro")));
-    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(1));
+    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(1, QStringLiteral("{TEC-1}"), QString()));
     EXPECT_EQ(RelatorioNoServidor(QStringLiteral("arquivo_anexo")).toByteArray(), QByteArrayLiteral("%PDF primeiro"));
 
     ASSERT_TRUE(TRelatorioOrdemController::AnexarRelatorio(kOrdem, QByteArrayLiteral("%PDF segundo")));
@@ -48,7 +48,7 @@ TEST_F(RelatorioOrdemModelTest, MakingTheReportAgainReplacesItHereAndOnTheServer
         << "to be sent again";
     EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT item FROM ordem_servico_anexos WHERE tipo = 'pdf'")).toInt(), 2)
         << "keeps its number";
-    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(1));
+    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(1, QStringLiteral("{TEC-1}"), QString()));
     EXPECT_EQ(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos")).toInt(), 2);
     EXPECT_EQ(RelatorioNoServidor(QStringLiteral("arquivo_anexo")).toByteArray(), QByteArrayLiteral("%PDF segundo"));
     EXPECT_EQ(RelatorioNoServidor(QStringLiteral("descricao")).toString(), QStringLiteral("Relatório de serviço"));
@@ -57,7 +57,7 @@ TEST_F(RelatorioOrdemModelTest, MakingTheReportAgainReplacesItHereAndOnTheServer
     b->usar();
     InserirOrdemNumerada();
     ASSERT_TRUE(TRelatorioOrdemController::AnexarRelatorio(kOrdem, QByteArrayLiteral("%PDF do outro aparelho")));
-    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(1));
+    ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(1, QStringLiteral("{TEC-1}"), QString()));
     EXPECT_EQ(NoServidor(QStringLiteral("SELECT COUNT(*) FROM ordem_servico_anexos")).toInt(), 2);
     EXPECT_EQ(RelatorioNoServidor(QStringLiteral("item_uuid")).toString(), TRelatorioOrdemModel::RelatorioUUID(kOrdem));
 }

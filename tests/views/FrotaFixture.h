@@ -7,9 +7,9 @@
 
 #include "../ui/GuiTestSupport.h"
 #include "db/Tdm.h"
-#include "models/ResumoSincronizacao.h"
 #include "support/MySqlTestDatabase.h"
 #include "support/TempHome.h"
+#include "sync/ResumoSincronizacao.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -56,7 +56,7 @@ protected:
     void ConferirEmDia(Aparelho& aparelho, const QStringList& tecnicos);
 
     std::unique_ptr<MySqlTestDatabase> servidor;
-    QStringList falhas; // every failure the runs reported
+    QStringList falhas;                // every failure the runs reported
     TResumoSincronizacao ultimoResumo; // what the last run did
 
 private:

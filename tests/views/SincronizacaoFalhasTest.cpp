@@ -13,7 +13,6 @@
 #include "db/Tdm.h"
 #include "models/PendenciasSincModel.h"
 
-
 #include <ostream>
 
 namespace {
@@ -105,10 +104,12 @@ TEST_P(SincronizacaoFalhasTest, NextRunEndsInTheSameStateOnBothSides)
     EXPECT_EQ(central.itens.size(), 6);
     EXPECT_EQ(central.anexos.size(), 3);
     // Everything but the refused item is equal on both sides; that one waits, once.
-    EXPECT_EQ(central.itens.removeIf([](const QString& linha) { return linha.contains(QStringLiteral("{IT-BRINDE}")); }), 1);
+    EXPECT_EQ(
+        central.itens.removeIf([](const QString& linha) { return linha.contains(QStringLiteral("{IT-BRINDE}")); }), 1);
     EXPECT_EQ(Estado(dm->conexao, {kTecnico}), central);
-    EXPECT_EQ(TPendenciasSincModel::Uuids(QStringLiteral("ordem_servico_itens"), TPendenciasSincModel::Recebimento),
-              QStringList{QStringLiteral("{IT-BRINDE}")});
+    EXPECT_EQ(
+        TPendenciasSincModel::Uuids(QStringLiteral("ordem_servico_itens"), TPendenciasSincModel::Recebimento, kTecnico),
+        QStringList{QStringLiteral("{IT-BRINDE}")});
     EXPECT_EQ(PendentesNoAparelho(dm->conexao), 0);
     EXPECT_EQ(NoServidor(QStringLiteral("SELECT cliente_uuid FROM ordem_servico WHERE ordem_uuid = :u"),
                          {{QStringLiteral("u"), primeira.uuid}})

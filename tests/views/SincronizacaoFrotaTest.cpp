@@ -129,9 +129,9 @@ TEST_F(SincronizacaoFrotaTest, AnOrderChangedInTheBackOfficeAndOnTheDeviceKeepsT
     ASSERT_TRUE(Sincronizar(a, kTecnicoA)) << falhas.join('\n').toStdString();
     const QString uuid = CriarOrdemNoAparelho(kTecnicoA, QStringLiteral("Ordem disputada"));
     ASSERT_TRUE(Sincronizar(a, kTecnicoA)) << falhas.join('\n').toStdString();
-    const int numero = NoAparelho(QStringLiteral("SELECT id FROM ordem_servico WHERE ordem_uuid = :u"),
-                                  {{QStringLiteral("u"), uuid}})
-                           .toInt();
+    const int numero =
+        NoAparelho(QStringLiteral("SELECT id FROM ordem_servico WHERE ordem_uuid = :u"), {{QStringLiteral("u"), uuid}})
+            .toInt();
     EXPECT_TRUE(ultimoResumo.Conflitos().isEmpty());
 
     // A few seconds after the run, by the server's clock.
@@ -151,16 +151,17 @@ TEST_F(SincronizacaoFrotaTest, AnOrderChangedInTheBackOfficeAndOnTheDeviceKeepsT
                          {{QStringLiteral("u"), uuid}})
                   .toString(),
               QStringLiteral("Versão do técnico"));
-    const QString historico = QStringLiteral(
-        "SELECT CONCAT_WS('|', descricao, status, substituida_por_tecnico, substituida_por_dispositivo) "
-        "FROM ordem_servico_historico WHERE ordem_uuid = :u");
+    const QString historico =
+        QStringLiteral("SELECT CONCAT_WS('|', descricao, status, substituida_por_tecnico, substituida_por_dispositivo) "
+                       "FROM ordem_servico_historico WHERE ordem_uuid = :u");
     const QString chave = NoAparelho(QStringLiteral("SELECT created_by FROM ordem_servico WHERE ordem_uuid = :u"),
                                      {{QStringLiteral("u"), uuid}})
                               .toString();
     EXPECT_EQ(NoServidor(historico, {{QStringLiteral("u"), uuid}}).toString(),
               QStringLiteral("Versão do escritório|EM_ANDAMENTO|") + kTecnicoA + QLatin1Char('|') + chave);
-    EXPECT_EQ(ultimoResumo.Conflitos(),
-              QStringList{QStringLiteral("OS %1: alterada também no escritório; versão do dispositivo enviada").arg(numero)});
+    EXPECT_EQ(
+        ultimoResumo.Conflitos(),
+        QStringList{QStringLiteral("OS %1: alterada também no escritório; versão do dispositivo enviada").arg(numero)});
     EXPECT_FALSE(ultimoResumo.Limpo());
 
     // The device edits again with no back-office change in between: no history, no conflict.
@@ -297,9 +298,9 @@ bool ColunaExiste(TDbConnection& local, const char* tabela, const char* coluna)
                .toInt() > 0;
 }
 
-// The file as the previous version left it after a run a day ago: no sync flag on clients, items or
-// attachments, every row as that run left it, and one orders mark for the whole device, a minute
-// before that run started (the run's safety margin).
+// The file as an older version left it after a run a day ago: no sync flag on clients, items or
+// attachments, no server versions nor notes of changed fields, every row as that run left it, and one
+// orders mark for the whole device, a minute before that run started (the run's safety margin).
 void TornarArquivoAntigo(TDbConnection& local)
 {
     for (const char* tabela : {"ordem_servico", "ordem_servico_itens", "ordem_servico_anexos"})
@@ -309,9 +310,17 @@ void TornarArquivoAntigo(TDbConnection& local)
     local.exec(QStringLiteral(
         "UPDATE config_local SET lastMod_ordem_servico = (SELECT datetime(MAX(updated_on), '-60 seconds') FROM "
         "(SELECT updated_on FROM ordem_servico_itens UNION ALL SELECT updated_on FROM ordem_servico_anexos))"));
+    for (const char* tabela : {"ordem_servico", "ordem_servico_itens", "ordem_servico_anexos"})
+        for (const char* gatilho : {"alteracoes", "alteracoes_excluido"})
+            local.exec(QStringLiteral("DROP TRIGGER IF EXISTS tr_%1_%2")
+                           .arg(QString::fromLatin1(tabela), QString::fromLatin1(gatilho)));
+    local.exec(QStringLiteral("DROP TABLE sinc_alteracoes"));
+    local.exec(QStringLiteral("DROP TABLE sinc_exclusoes"));
     for (const auto& [tabela, coluna] :
          {std::pair{"clientes", "Indic_Sync"}, std::pair{"ordem_servico_itens", "Indic_Sync"},
-          std::pair{"ordem_servico_anexos", "Indic_Sync"}, std::pair{"funcionario", "lastMod_ordem_servico"}}) {
+          std::pair{"ordem_servico_anexos", "Indic_Sync"}, std::pair{"funcionario", "lastMod_ordem_servico"},
+          std::pair{"ordem_servico", "versao_servidor"}, std::pair{"ordem_servico_itens", "versao_servidor"},
+          std::pair{"ordem_servico_anexos", "versao_servidor"}}) {
         if (ColunaExiste(local, tabela, coluna))
             local.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
                            .arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna)));

@@ -3,7 +3,6 @@
 #include "../models/EmpresaTestSupport.h"
 #include "PngTestSupport.h"
 #include "RetaguardaServidor.h"
-#include "db/Tdm.h"
 #include "controllers/ConfigLocalController.h"
 #include "controllers/DispositivoController.h"
 #include "controllers/OrdemServicoController.h"
@@ -11,12 +10,12 @@
 #include "controllers/OrdemServicoItensController.h"
 #include "controllers/StartupController.h"
 #include "db/Tdm.h"
-#include "ui/TvkRectangle.h"
+#include "views/ThreadSincronizacao.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkButton.h"
+#include "ui/TvkRectangle.h"
 #include "views/FrmSincronizacao.h"
-#include "views/ThreadSincronizacao.h"
 
 #include <QImage>
 #include <QMutex>
@@ -188,8 +187,7 @@ void SincronizacaoTelaTest::InserirProdutoServidor(const QString& uuid, const QS
 
 void SincronizacaoTelaTest::InserirOrdemServidor(const QString& uuid, int id, const QString& descricao)
 {
-    retaguarda::InserirOrdem(servidor->admin(), kEmpresa, uuid, id, QStringLiteral("{CLI-SRV-1}"), kTecnico,
-                             descricao);
+    retaguarda::InserirOrdem(servidor->admin(), kEmpresa, uuid, id, QStringLiteral("{CLI-SRV-1}"), kTecnico, descricao);
 }
 
 void SincronizacaoTelaTest::InserirItemServidor(const QString& itemUuid, const QString& ordemUuid,

@@ -1,4 +1,4 @@
-#include "models/RotulosSinc.h"
+#include "sync/RotulosSinc.h"
 
 #include "db/Tdm.h"
 
@@ -7,8 +7,9 @@ namespace {
 // The order as the device holds it.
 QString OrdemLocal(const QString& OrdemUUID)
 {
-    const TMemTable t = dm->conexao.query(QStringLiteral("SELECT id, descricao FROM ordem_servico WHERE ordem_uuid = :uuid"),
-                                          {{QStringLiteral("uuid"), OrdemUUID}});
+    const TMemTable t =
+        dm->conexao.query(QStringLiteral("SELECT id, descricao FROM ordem_servico WHERE ordem_uuid = :uuid"),
+                          {{QStringLiteral("uuid"), OrdemUUID}});
     return t.isEmpty() ? RotuloOrdem(0, QString())
                        : RotuloOrdem(t.asInteger(0, QStringLiteral("id")), t.asString(0, QStringLiteral("descricao")));
 }
@@ -30,7 +31,8 @@ QString RotuloItem(const QString& Descricao, const QString& OrdemUUID)
 
 QString RotuloAnexo(const QString& Descricao, int Item, const QString& OrdemUUID)
 {
-    const QString nome = Descricao.trimmed().isEmpty() ? QString::number(Item) : QStringLiteral("«%1»").arg(Descricao.trimmed());
+    const QString nome =
+        Descricao.trimmed().isEmpty() ? QString::number(Item) : QStringLiteral("«%1»").arg(Descricao.trimmed());
     return QStringLiteral("Anexo %1 da %2").arg(nome, OrdemLocal(OrdemUUID));
 }
 

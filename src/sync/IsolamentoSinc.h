@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/BaseModel.h"
-#include "models/ResumoSincronizacao.h"
+#include "sync/ResumoSincronizacao.h"
 
 #include <QSet>
 #include <QString>
@@ -15,8 +15,9 @@
 class TIsolamentoSinc {
 public:
     // Direcao: TPendenciasSincModel::Envio or ::Recebimento. Reads the records of the step already
-    // waiting.
-    TIsolamentoSinc(QString Tabela, QString Direcao, TTipoRegistroSinc Tipo, TNotificaCallback Notifica);
+    // waiting: of the technician, for the order tables (empty for the company's own tables).
+    TIsolamentoSinc(QString Tabela, QString Direcao, TTipoRegistroSinc Tipo, QString Tecnico,
+                    TNotificaCallback Notifica);
 
     // A download's rows from the server: Selecao + Novos (what changed since the mark), then, for
     // each record still waiting that those did not bring, Selecao + UmPendente (which names it as
@@ -31,10 +32,11 @@ public:
     // holds, fetched again within the mark's margin, is written but not counted).
     bool Gravar(const QString& Uuid, const std::function<QString()>& Descricao, const std::function<void()>& Escrita,
                 bool Novidade = true);
-    // Whether the device holds the row of that table whose key column is Uuid in the version the
-    // server stamped UpdatedOn. Tabela and ColunaUuid are the schema's own names.
+    // Whether the device holds the row of that table whose key column is Uuid in the server's version
+    // Versao, as the local column ColunaVersao keeps it (versao_servidor for the order tables, the
+    // server's stamp updated_on for the others). The names are the schema's own.
     static bool VersaoNoDispositivo(const QString& Tabela, const QString& ColunaUuid, const QString& Uuid,
-                                    const QVariant& UpdatedOn);
+                                    const QString& ColunaVersao, const QVariant& Versao);
     // The record's writes went through outside Gravar (a batch of records in one statement).
     void Gravado(const QString& Uuid, bool Novidade = true);
     // The record needs no write: the other side already holds it as it is.
@@ -49,6 +51,7 @@ private:
     const QString FTabela;
     const QString FDirecao;
     const TTipoRegistroSinc FTipo;
+    const QString FTecnico;
     const TNotificaCallback FNotifica;
     QSet<QString> FEsperando;
     QSet<QString> FVistos;

@@ -1,13 +1,15 @@
-#include "models/IsolamentoSinc.h"
+#include "sync/IsolamentoSinc.h"
 
 #include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
 #include "models/PendenciasSincModel.h"
 
-TIsolamentoSinc::TIsolamentoSinc(QString Tabela, QString Direcao, TTipoRegistroSinc Tipo, TNotificaCallback Notifica)
-    : FTabela(std::move(Tabela)), FDirecao(std::move(Direcao)), FTipo(Tipo), FNotifica(std::move(Notifica))
+TIsolamentoSinc::TIsolamentoSinc(QString Tabela, QString Direcao, TTipoRegistroSinc Tipo, QString Tecnico,
+                                 TNotificaCallback Notifica)
+    : FTabela(std::move(Tabela)), FDirecao(std::move(Direcao)), FTipo(Tipo), FTecnico(std::move(Tecnico)),
+      FNotifica(std::move(Notifica))
 {
-    const QStringList uuids = TPendenciasSincModel::Uuids(FTabela, FDirecao);
+    const QStringList uuids = TPendenciasSincModel::Uuids(FTabela, FDirecao, FTecnico);
     FEsperando = QSet<QString>(uuids.begin(), uuids.end());
 }
 
@@ -16,7 +18,8 @@ TMemTable TIsolamentoSinc::BaixarComPendentes(const QString& Selecao, const QStr
 {
     TMemTable linhas = dm->conexao_Remota.query(Selecao + Novos, Filtro);
     for (const QString& uuid : FEsperando)
-        linhas.append(dm->conexao_Remota.query(Selecao + UmPendente, SqlParams(Filtro).set(QStringLiteral("uuid"), uuid)));
+        linhas.append(
+            dm->conexao_Remota.query(Selecao + UmPendente, SqlParams(Filtro).set(QStringLiteral("uuid"), uuid)));
     return linhas;
 }
 
@@ -49,13 +52,13 @@ void TIsolamentoSinc::EmDia(const QString& Uuid)
 {
     FVistos.insert(Uuid);
     if (FEsperando.contains(Uuid))
-        TPendenciasSincModel::Resolver(FTabela, Uuid, FDirecao);
+        TPendenciasSincModel::Resolver(FTabela, Uuid, FDirecao, FTecnico);
 }
 
 void TIsolamentoSinc::Separar(const QString& Uuid, const QString& Descricao, const QString& Motivo)
 {
     FVistos.insert(Uuid);
-    TPendenciasSincModel::Registrar(FTabela, Uuid, FDirecao, Descricao, Motivo);
+    TPendenciasSincModel::Registrar(FTabela, Uuid, FDirecao, FTecnico, Descricao, Motivo);
     Notificar(FNotifica, QStringLiteral("Separado para a próxima sincronização: ") + Descricao, mtInformation);
 }
 
@@ -63,15 +66,15 @@ void TIsolamentoSinc::Concluir()
 {
     for (const QString& uuid : std::as_const(FEsperando))
         if (!FVistos.contains(uuid))
-            TPendenciasSincModel::Resolver(FTabela, uuid, FDirecao);
+            TPendenciasSincModel::Resolver(FTabela, uuid, FDirecao, FTecnico);
 }
 
 bool TIsolamentoSinc::VersaoNoDispositivo(const QString& Tabela, const QString& ColunaUuid, const QString& Uuid,
-                                          const QVariant& UpdatedOn)
+                                          const QString& ColunaVersao, const QVariant& Versao)
 {
     return dm->conexao
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :uuid AND updated_on = :updated_on")
-                           .arg(Tabela, ColunaUuid),
-                       {{QStringLiteral("uuid"), Uuid}, {QStringLiteral("updated_on"), UpdatedOn}})
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :uuid AND %3 = :versao")
+                           .arg(Tabela, ColunaUuid, ColunaVersao),
+                       {{QStringLiteral("uuid"), Uuid}, {QStringLiteral("versao"), Versao}})
                .toInt() > 0;
 }

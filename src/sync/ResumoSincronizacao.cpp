@@ -1,4 +1,4 @@
-#include "models/ResumoSincronizacao.h"
+#include "sync/ResumoSincronizacao.h"
 
 namespace {
 

@@ -14,8 +14,8 @@ enum class TTipoRegistroSinc { Ordem, Item, Anexo, Cliente, ProdutoServico };
 
 // A record the synchronisation set aside, as the technician reads it.
 struct TPendenciaSinc {
-    QString Descricao;  // "Item «Parafuso» da OS 42"
-    QString Motivo;     // in Portuguese
+    QString Descricao; // "Item «Parafuso» da OS 42"
+    QString Motivo;    // in Portuguese
     bool Recebimento = false;
     QString Texto() const;
 };

@@ -1,0 +1,76 @@
+#include "db/CamposSincronizados.h"
+
+const TTabelaSincronizada& TabelaOrdens()
+{
+    static const TTabelaSincronizada t{QStringLiteral("ordem_servico"),
+                                       QStringLiteral("ordem_uuid"),
+                                       {{QStringLiteral("cliente_uuid"), TTipoCampo::Texto},
+                                        {QStringLiteral("status"), TTipoCampo::Texto},
+                                        {QStringLiteral("descricao"), TTipoCampo::Texto},
+                                        {QStringLiteral("data_inicio"), TTipoCampo::DataHora},
+                                        {QStringLiteral("data_concluida"), TTipoCampo::DataHora},
+                                        {QStringLiteral("data_cancelada"), TTipoCampo::DataHora},
+                                        {QStringLiteral("assinatura_Tec"), TTipoCampo::Bytes},
+                                        {QStringLiteral("assinatura_Cli"), TTipoCampo::Bytes}},
+                                       {QStringLiteral("empresa_id"), QStringLiteral("id"),
+                                        QStringLiteral("tecnico_uuid"), QStringLiteral("created_on"),
+                                        QStringLiteral("created_by")}};
+    return t;
+}
+
+const TTabelaSincronizada& TabelaItens()
+{
+    static const TTabelaSincronizada t{
+        QStringLiteral("ordem_servico_itens"),
+        QStringLiteral("item_uuid"),
+        {{QStringLiteral("prodserver_uuid"), TTipoCampo::Texto},
+         {QStringLiteral("tipo"), TTipoCampo::Texto},
+         {QStringLiteral("descricao"), TTipoCampo::Texto},
+         {QStringLiteral("valor_unitario"), TTipoCampo::Numero},
+         {QStringLiteral("quantidade"), TTipoCampo::Numero}},
+        {QStringLiteral("item"), QStringLiteral("ordem_uuid"), QStringLiteral("created_on")}};
+    return t;
+}
+
+const TTabelaSincronizada& TabelaAnexos()
+{
+    static const TTabelaSincronizada t{
+        QStringLiteral("ordem_servico_anexos"),
+        QStringLiteral("item_uuid"),
+        {{QStringLiteral("tipo"), TTipoCampo::Texto},
+         {QStringLiteral("descricao"), TTipoCampo::Texto},
+         {QStringLiteral("arquivo_anexo"), TTipoCampo::Bytes, false}},
+        {QStringLiteral("item"), QStringLiteral("ordem_uuid"), QStringLiteral("created_on")}};
+    return t;
+}
+
+const QList<const TTabelaSincronizada*>& TabelasSincronizadas()
+{
+    static const QList<const TTabelaSincronizada*> todas{&TabelaOrdens(), &TabelaItens(), &TabelaAnexos()};
+    return todas;
+}
+
+QStringList ScriptGatilhosAlteracoes()
+{
+    QStringList script;
+    for (const TTabelaSincronizada* t : TabelasSincronizadas()) {
+        QStringList colunas;
+        QString corpo;
+        for (const TCampoSincronizado& c : t->Campos) {
+            colunas << c.Nome;
+            // The first change since the last exchange keeps the value the server knew.
+            corpo += QStringLiteral("INSERT OR IGNORE INTO sinc_alteracoes (tabela, registro_uuid, campo, valor_base) "
+                                    "SELECT '%1', NEW.%2, '%3', %4 WHERE OLD.%3 IS NOT NEW.%3; ")
+                         .arg(t->Nome, t->Chave, c.Nome,
+                              c.GuardaBase ? QStringLiteral("OLD.") + c.Nome : QStringLiteral("NULL"));
+        }
+        // Downloads and the marks of a sent record set Indic_Sync = 1: only the device's own edits count.
+        script << QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr_%1_alteracoes AFTER UPDATE OF %2 ON %1 "
+                                 "WHEN NEW.Indic_Sync = 0 BEGIN %3END;")
+                      .arg(t->Nome, colunas.join(QStringLiteral(", ")), corpo);
+        script << QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr_%1_alteracoes_excluido AFTER DELETE ON %1 BEGIN "
+                                 "DELETE FROM sinc_alteracoes WHERE tabela = '%1' AND registro_uuid = OLD.%2; END;")
+                      .arg(t->Nome, t->Chave);
+    }
+    return script;
+}
