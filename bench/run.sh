@@ -71,6 +71,22 @@ rodar tvk_bench_relatorio RelatorioBench
 rodar tvk_bench_lista ListaOrdensBench "$@"
 rodar tvk_bench_conc ConcorrenciaBench 50
 
+# The fleet simulation over many seeds with every operation and fault: how many seeds fail (target
+# 0) and what they covered. It lives in the test suite, so it is built in a folder of its own, and
+# makes a database of its own on this server for each seed. TARVIK_SIM_BENCH_SEEDS sets the count.
+sim_dir="$repo/build-bench-sim"
+sim_sementes=${TARVIK_SIM_BENCH_SEEDS:-1000}
+cmake -S "$repo" -B "$sim_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=ON "${extra[@]}" >/dev/null
+cmake --build "$sim_dir" --target tarvik_simulacao_frota
+echo "== simulação da frota, $sim_sementes sementes" >&2
+sim_log="$build_dir/simulacao.log"
+"$sim_dir/tests/tarvik_simulacao_frota" --seeds "$sim_sementes" --ops=all --faults=all >"$sim_log" 2>&1 || true
+grep -E '^(seed [0-9]+: FAILED|  [a-z-]+: )' "$sim_log" | head -200 >&2 || true
+sim_falhas=$(sed -n 's/^failed: \([0-9]*\) of.*/\1/p' "$sim_log")
+grep -E '^(failed|seeds per broken rule|covered|time):' "$sim_log" >&2 || true
+printf 'META\t7\tsimulação da frota, todas as operações e falhas\t%s de %s sementes falharam (%s)\t0 falhas\t%d\n' \
+  "${sim_falhas:-?}" "$sim_sementes" "$sim_log" "$([ "${sim_falhas:-1}" = 0 ] && echo 1 || echo 0)" >>"$resultados"
+
 # Byte semantics in every awk: a character's width is its count of non-continuation bytes.
 LC_ALL=C awk -F'\t' '
 function largura(s,   t) { t = s; gsub(/[\200-\277]/, "", t); return length(t) }
@@ -150,10 +166,11 @@ END {
   memoria(4, "pico acima do repouso ao receber um anexo de 300 MB", "anexo_recebimento")
   if (!(5 in medida)) { medida[5] = "2ª sincronização sem mudanças"; medido[5] = "não medido"; meta[5] = "0 linhas, 0 anexos" }
   if (!(6 in medida)) { medida[6] = "aparelhos da empresa ao mesmo tempo"; medido[6] = "não medido"; meta[6] = "todos concluídos" }
+  if (!(7 in medida)) { medida[7] = "simulação da frota"; medido[7] = "não medido"; meta[7] = "0 falhas" }
   print ""
   print "| meta | medido | alvo | |"
   print "|:--|:--|:--|:-:|"
-  for (p = 1; p <= 6; p++)
+  for (p = 1; p <= 7; p++)
     printf "| %s | %s | %s | %s |\n", medida[p], medido[p], meta[p], ok[p] ? "✓" : "✗"
 }' "$resultados" | tee -a "$build_dir/resultados.md"
 [ "$falhas" -eq 0 ]
