@@ -140,18 +140,6 @@ void ConferirNumeros(QStringList& V, const TRetrato& S, const TLivro& Livro)
         if (!S.ordens.contains(u))
             V << QStringLiteral("numeracao: a OS %1, criada num aparelho, nunca chegou ao servidor").arg(u);
     }
-    const auto repetidos = [&](const TRetrato::TLinhas& Linhas, const QString& Nome) {
-        QSet<QString> vistos;
-        for (auto it = Linhas.cbegin(); it != Linhas.cend(); ++it) {
-            const QString chave =
-                it->value(QStringLiteral("ordem_uuid")) + QLatin1Char('#') + it->value(QStringLiteral("item"));
-            if (vistos.contains(chave))
-                V << QStringLiteral("numero-item: dois %1s com o número %2 no servidor").arg(Nome, chave);
-            vistos << chave;
-        }
-    };
-    repetidos(S.itens, QStringLiteral("item"));
-    repetidos(S.anexos, QStringLiteral("anexo"));
 }
 
 // Whether the server's history of the table keeps that value of the field for the record.

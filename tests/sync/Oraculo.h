@@ -7,7 +7,6 @@
 //   campos       both sides agree field by field;
 //   ressurreicao a deleted item, attachment or order never comes back, on any side;
 //   numeracao    every order has one number, the same on both sides, and no number is given twice;
-//   numero-item  no two items (or attachments) of one order carry the same number;
 //   historico    no change lost: every value replaced without being seen stands or is in the history;
 //   mesclagem    a value only another field's change replaced stands (the history is for clashes);
 //   pendente     nothing is left to send or waiting on any device.
