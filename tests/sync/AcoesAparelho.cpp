@@ -65,10 +65,9 @@ QString CriarOrdem(TContexto& C, const QString& Tecnico, const QString& Autor)
 
 QString EditarOrdem(TContexto& C, const QString& Tecnico, const QString& Autor)
 {
-    const QStringList ordens = OrdensVisiveis(Tecnico);
-    if (ordens.isEmpty())
+    const QString uuid = C.sorteio.UmOuNada(OrdensVisiveis(Tecnico));
+    if (uuid.isEmpty())
         return {};
-    const QString uuid = C.sorteio.Um(ordens);
     TOrdemServico ordem;
     Verificar(TOrdemServicoController::GetOrdemFromUUID(uuid, ordem), "reading an order");
     if (C.sorteio.Chance(70)) {
@@ -85,18 +84,14 @@ QString EditarOrdem(TContexto& C, const QString& Tecnico, const QString& Autor)
 
 QString MudarStatus(TContexto& C, const QString& Tecnico)
 {
-    const QStringList ordens =
+    const QString uuid = C.sorteio.UmOuNada(
         Chaves(dm->conexao, TabOrdens(),
                QStringLiteral("tecnico_uuid = :t AND COALESCE(excluida_local, 0) = 0 AND status IN ('ABERTA', "
                               "'EM_ANDAMENTO')"),
-               {{QStringLiteral("t"), Tecnico}});
-    if (ordens.isEmpty())
+               {{QStringLiteral("t"), Tecnico}}));
+    if (uuid.isEmpty())
         return {};
-    const QString uuid = C.sorteio.Um(ordens);
-    const QString status = dm->conexao
-                               .scalar(QStringLiteral("SELECT status FROM ordem_servico WHERE ordem_uuid = :u"),
-                                       {{QStringLiteral("u"), uuid}})
-                               .toString();
+    const QString status = Coluna(dm->conexao, TabOrdens(), QStringLiteral("status"), uuid).toString();
     if (C.sorteio.Chance(25)) {
         Verificar(TOrdemServicoController::CancelarOrdem(uuid), "cancelling");
         return QStringLiteral("OS %1 CANCELADA").arg(uuid);
@@ -114,10 +109,9 @@ QString MudarStatus(TContexto& C, const QString& Tecnico)
 
 QString CriarItem(TContexto& C, const QString& Tecnico, const QString& Autor)
 {
-    const QStringList ordens = OrdensVisiveis(Tecnico);
-    if (ordens.isEmpty())
+    const QString ordem = C.sorteio.UmOuNada(OrdensVisiveis(Tecnico));
+    if (ordem.isEmpty())
         return {};
-    const QString ordem = C.sorteio.Um(ordens);
     const QString descricao = C.Texto(Autor);
     Verificar(TItemServicoController::Inserir(ordem, QStringLiteral("{PS-1}"), QStringLiteral("produto"), descricao,
                                               C.Quantidade(), C.Valor()),
@@ -129,14 +123,10 @@ QString CriarItem(TContexto& C, const QString& Tecnico, const QString& Autor)
 
 QString EditarItem(TContexto& C, const QString& Tecnico, const QString& Autor)
 {
-    const QStringList itens = FilhosVisiveis(TabItens(), Tecnico);
-    if (itens.isEmpty())
+    const QString uuid = C.sorteio.UmOuNada(FilhosVisiveis(TabItens(), Tecnico));
+    if (uuid.isEmpty())
         return {};
-    const QString uuid = C.sorteio.Um(itens);
-    const QString ordem = dm->conexao
-                              .scalar(QStringLiteral("SELECT ordem_uuid FROM ordem_servico_itens WHERE item_uuid = :u"),
-                                      {{QStringLiteral("u"), uuid}})
-                              .toString();
+    const QString ordem = Coluna(dm->conexao, TabItens(), QStringLiteral("ordem_uuid"), uuid).toString();
     QString prod, tipo, descricao;
     double quantidade = 0, valor = 0;
     Verificar(TItemServicoController::GetItem(ordem, uuid, prod, tipo, descricao, quantidade, valor),
@@ -164,10 +154,9 @@ QString EditarItem(TContexto& C, const QString& Tecnico, const QString& Autor)
 
 QString Excluir(TContexto& C, const TTabelaSim& Tabela, const QString& Tecnico, const QString& Autor)
 {
-    const QStringList uuids = FilhosVisiveis(Tabela, Tecnico);
-    if (uuids.isEmpty())
+    const QString uuid = C.sorteio.UmOuNada(FilhosVisiveis(Tabela, Tecnico));
+    if (uuid.isEmpty())
         return {};
-    const QString uuid = C.sorteio.Um(uuids);
     const QMap<QString, QString> vistos = LerSeguidos(dm->conexao, Tabela, uuid);
     if (&Tabela == &TabItens())
         Verificar(TItemServicoController::RemoverItem(uuid), "item deletion");
@@ -179,10 +168,9 @@ QString Excluir(TContexto& C, const TTabelaSim& Tabela, const QString& Tecnico, 
 
 QString CriarAnexo(TContexto& C, const QString& Tecnico, const QString& Autor)
 {
-    const QStringList ordens = OrdensVisiveis(Tecnico);
-    if (ordens.isEmpty())
+    const QString ordem = C.sorteio.UmOuNada(OrdensVisiveis(Tecnico));
+    if (ordem.isEmpty())
         return {};
-    const QString ordem = C.sorteio.Um(ordens);
     const QString descricao = C.Texto(Autor);
     Verificar(TOrdemServicoIAnexosController::Inserir(ordem, QStringLiteral("foto"), descricao, C.Arquivo()),
               "new attachment");

@@ -7,30 +7,6 @@ namespace {
 
 const QString kAutor = QStringLiteral("retaguarda");
 
-class TTransacao {
-public:
-    explicit TTransacao(TMySqlConnection& Conexao) : m_conexao(Conexao)
-    {
-        m_conexao.exec(QStringLiteral("START TRANSACTION"));
-    }
-    ~TTransacao()
-    {
-        if (!m_feita)
-            m_conexao.exec(QStringLiteral("ROLLBACK"));
-    }
-    TTransacao(const TTransacao&) = delete;
-    TTransacao& operator=(const TTransacao&) = delete;
-    void Confirmar()
-    {
-        m_conexao.exec(QStringLiteral("COMMIT"));
-        m_feita = true;
-    }
-
-private:
-    TMySqlConnection& m_conexao;
-    bool m_feita = false;
-};
-
 QStringList OrdensAtivas(TContexto& C)
 {
     return Chaves(C.frota.retaguarda(), TabOrdens(), QStringLiteral("empresa_id = :e AND excluida = 0"),
@@ -45,14 +21,41 @@ QStringList FilhosDeOrdensAtivas(TContexto& C, const TTabelaSim& Tabela)
                   {{QStringLiteral("e"), TFrota::kEmpresa}});
 }
 
-// The followed fields of the row, locked until the transaction ends.
-QMap<QString, QString> Travar(TContexto& C, const TTabelaSim& Tabela, const QString& Uuid)
-{
-    C.frota.retaguarda().query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :u FOR UPDATE").arg(Tabela.chave, Tabela.nome),
-        {{QStringLiteral("u"), Uuid}});
-    return LerSeguidos(C.frota.retaguarda(), Tabela, Uuid);
-}
+// One record drawn from Uuids and locked in a transaction of its own, with its followed fields as
+// the back office saw them before changing it. When there is none to draw, uuid is empty.
+class TEdicao {
+public:
+    TEdicao(TContexto& C, const TTabelaSim& Tabela, const QStringList& Uuids)
+        : uuid(C.sorteio.UmOuNada(Uuids)), m_conexao(C.frota.retaguarda())
+    {
+        if (uuid.isEmpty())
+            return;
+        m_conexao.exec(QStringLiteral("START TRANSACTION"));
+        m_aberta = true;
+        m_conexao.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :u FOR UPDATE").arg(Tabela.chave, Tabela.nome),
+                        {{QStringLiteral("u"), uuid}});
+        antes = LerSeguidos(m_conexao, Tabela, uuid);
+    }
+    ~TEdicao()
+    {
+        if (m_aberta)
+            m_conexao.exec(QStringLiteral("ROLLBACK"));
+    }
+    TEdicao(const TEdicao&) = delete;
+    TEdicao& operator=(const TEdicao&) = delete;
+    void Confirmar()
+    {
+        m_conexao.exec(QStringLiteral("COMMIT"));
+        m_aberta = false;
+    }
+
+    const QString uuid;
+    QMap<QString, QString> antes;
+
+private:
+    TMySqlConnection& m_conexao;
+    bool m_aberta = false;
+};
 
 void Anotar(TContexto& C, const TTabelaSim& Tabela, const QString& Uuid, const QMap<QString, QString>& Antes)
 {
@@ -89,14 +92,11 @@ QString CriarOrdem(TContexto& C)
 
 QString EditarOrdem(TContexto& C)
 {
-    const QStringList ordens = OrdensAtivas(C);
-    if (ordens.isEmpty())
+    TEdicao e(C, TabOrdens(), OrdensAtivas(C));
+    if (e.uuid.isEmpty())
         return {};
-    const QString uuid = C.sorteio.Um(ordens);
-    TTransacao t(C.frota.retaguarda());
-    const QMap<QString, QString> antes = Travar(C, TabOrdens(), uuid);
     QString campo;
-    SqlParams params{{QStringLiteral("u"), uuid}};
+    SqlParams params{{QStringLiteral("u"), e.uuid}};
     switch (C.sorteio.Ate(3)) {
     case 0:
         campo = QStringLiteral("descricao");
@@ -112,21 +112,17 @@ QString EditarOrdem(TContexto& C)
     }
     C.frota.retaguarda().exec(QStringLiteral("UPDATE ordem_servico SET %1 = :v WHERE ordem_uuid = :u").arg(campo),
                               params);
-    Anotar(C, TabOrdens(), uuid, antes);
-    t.Confirmar();
-    return QStringLiteral("OS %1 %2").arg(uuid, campo);
+    Anotar(C, TabOrdens(), e.uuid, e.antes);
+    e.Confirmar();
+    return QStringLiteral("OS %1 %2").arg(e.uuid, campo);
 }
 
 QString Reatribuir(TContexto& C)
 {
-    const QStringList ordens = OrdensAtivas(C);
-    if (ordens.isEmpty())
+    const QString uuid = C.sorteio.UmOuNada(OrdensAtivas(C));
+    if (uuid.isEmpty())
         return {};
-    const QString uuid = C.sorteio.Um(ordens);
-    const QString atual = C.frota.retaguarda()
-                              .scalar(QStringLiteral("SELECT tecnico_uuid FROM ordem_servico WHERE ordem_uuid = :u"),
-                                      {{QStringLiteral("u"), uuid}})
-                              .toString();
+    const QString atual = Coluna(C.frota.retaguarda(), TabOrdens(), QStringLiteral("tecnico_uuid"), uuid).toString();
     QStringList outros = C.frota.tecnicos();
     outros.removeAll(atual);
     const QString novo = C.sorteio.Um(outros);
@@ -135,74 +131,58 @@ QString Reatribuir(TContexto& C)
     return QStringLiteral("OS %1 de %2 para %3").arg(uuid, atual, novo);
 }
 
-QString ExcluirOrdem(TContexto& C)
+// Apagar (fixed SQL with :u) deletes the record drawn from Uuids.
+QString Excluir(TContexto& C, const TTabelaSim& Tabela, const QStringList& Uuids, const QString& Apagar)
 {
-    const QStringList ordens = OrdensAtivas(C);
-    if (ordens.isEmpty())
+    TEdicao e(C, Tabela, Uuids);
+    if (e.uuid.isEmpty())
         return {};
-    const QString uuid = C.sorteio.Um(ordens);
-    TTransacao t(C.frota.retaguarda());
-    const QMap<QString, QString> vistos = Travar(C, TabOrdens(), uuid);
-    C.frota.retaguarda().exec(QStringLiteral("UPDATE ordem_servico SET excluida = 1 WHERE ordem_uuid = :u"),
-                              {{QStringLiteral("u"), uuid}});
-    t.Confirmar();
-    C.livro.Excluir(TabOrdens(), uuid, vistos, kAutor, C.passo);
-    return QStringLiteral("OS %1").arg(uuid);
+    C.frota.retaguarda().exec(Apagar, {{QStringLiteral("u"), e.uuid}});
+    e.Confirmar();
+    C.livro.Excluir(Tabela, e.uuid, e.antes, kAutor, C.passo);
+    return e.uuid;
 }
 
-QString CriarItem(TContexto& C)
+// A new item or attachment of an order still in use, numbered after the order's last.
+QString CriarFilho(TContexto& C, const TTabelaSim& Tabela)
 {
-    const QStringList ordens = OrdensAtivas(C);
-    if (ordens.isEmpty())
+    const QString ordem = C.sorteio.UmOuNada(OrdensAtivas(C));
+    if (ordem.isEmpty())
         return {};
-    const QString ordem = C.sorteio.Um(ordens);
-    const QString uuid = QStringLiteral("{IT-S%1-P%2}").arg(C.semente).arg(C.passo);
+    const bool item = &Tabela == &TabItens();
+    const QString uuid = QStringLiteral("{%1-S%2-P%3}")
+                             .arg(item ? QStringLiteral("IT") : QStringLiteral("AN"))
+                             .arg(C.semente)
+                             .arg(C.passo);
+    SqlParams params{{QStringLiteral("n"), ProximoNumero(C, Tabela, ordem)},
+                     {QStringLiteral("uuid"), uuid},
+                     {QStringLiteral("ordem"), ordem},
+                     {QStringLiteral("descricao"), C.Texto(kAutor)}};
+    if (item) {
+        params.set(QStringLiteral("valor"), C.Valor());
+        params.set(QStringLiteral("quantidade"), C.Quantidade());
+    } else {
+        params.set(QStringLiteral("arquivo"), C.Arquivo());
+    }
     C.frota.retaguarda().exec(
-        QStringLiteral("INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, "
-                       "descricao, valor_unitario, quantidade) VALUES (:n, :item, :ordem, '{PS-1}', 'produto', "
-                       ":descricao, :valor, :quantidade)"),
-        {{QStringLiteral("n"), ProximoNumero(C, TabItens(), ordem)},
-         {QStringLiteral("item"), uuid},
-         {QStringLiteral("ordem"), ordem},
-         {QStringLiteral("descricao"), C.Texto(kAutor)},
-         {QStringLiteral("valor"), C.Valor()},
-         {QStringLiteral("quantidade"), C.Quantidade()}});
-    Anotar(C, TabItens(), uuid, {});
-    return QStringLiteral("item %1 da OS %2").arg(uuid, ordem);
-}
-
-QString CriarAnexo(TContexto& C)
-{
-    const QStringList ordens = OrdensAtivas(C);
-    if (ordens.isEmpty())
-        return {};
-    const QString ordem = C.sorteio.Um(ordens);
-    const QString uuid = QStringLiteral("{AN-S%1-P%2}").arg(C.semente).arg(C.passo);
-    C.frota.retaguarda().exec(
-        QStringLiteral("INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, "
-                       "arquivo_anexo) VALUES (:n, :item, :ordem, 'foto', :descricao, :arquivo)"),
-        {{QStringLiteral("n"), ProximoNumero(C, TabAnexos(), ordem)},
-         {QStringLiteral("item"), uuid},
-         {QStringLiteral("ordem"), ordem},
-         {QStringLiteral("descricao"), C.Texto(kAutor)},
-         {QStringLiteral("arquivo"), C.Arquivo()}});
-    Anotar(C, TabAnexos(), uuid, {});
-    return QStringLiteral("anexo %1 da OS %2").arg(uuid, ordem);
+        item ? QStringLiteral("INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, "
+                              "descricao, valor_unitario, quantidade) VALUES (:n, :uuid, :ordem, '{PS-1}', "
+                              "'produto', :descricao, :valor, :quantidade)")
+             : QStringLiteral("INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo, descricao, "
+                              "arquivo_anexo) VALUES (:n, :uuid, :ordem, 'foto', :descricao, :arquivo)"),
+        params);
+    Anotar(C, Tabela, uuid, {});
+    return QStringLiteral("%1 da OS %2").arg(uuid, ordem);
 }
 
 // One or two followed fields of an item or attachment of an order still in use.
 QString EditarFilho(TContexto& C, const TTabelaSim& Tabela)
 {
-    const QStringList uuids = FilhosDeOrdensAtivas(C, Tabela);
-    if (uuids.isEmpty())
-        return {};
-    const QString uuid = C.sorteio.Um(uuids);
-    TTransacao t(C.frota.retaguarda());
-    const QMap<QString, QString> antes = Travar(C, Tabela, uuid);
-    if (antes.isEmpty())
+    TEdicao e(C, Tabela, FilhosDeOrdensAtivas(C, Tabela));
+    if (e.antes.isEmpty())
         return {};
     QStringList sets;
-    SqlParams params{{QStringLiteral("u"), uuid}};
+    SqlParams params{{QStringLiteral("u"), e.uuid}};
     for (const QString& campo : Tabela.seguidos) {
         if (!C.sorteio.Chance(50) && !(sets.isEmpty() && campo == Tabela.seguidos.last()))
             continue;
@@ -219,66 +199,50 @@ QString EditarFilho(TContexto& C, const TTabelaSim& Tabela)
     C.frota.retaguarda().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :u")
                                   .arg(Tabela.nome, sets.join(QStringLiteral(", ")), Tabela.chave),
                               params);
-    Anotar(C, Tabela, uuid, antes);
-    t.Confirmar();
-    return QStringLiteral("%1 %2").arg(uuid, sets.join(QLatin1Char(' ')));
+    Anotar(C, Tabela, e.uuid, e.antes);
+    e.Confirmar();
+    return QStringLiteral("%1 %2").arg(e.uuid, sets.join(QLatin1Char(' ')));
 }
 
+// Orders the back office only marks deleted; items and attachments it deletes.
 QString ExcluirFilho(TContexto& C, const TTabelaSim& Tabela)
 {
-    const QStringList uuids = FilhosDeOrdensAtivas(C, Tabela);
-    if (uuids.isEmpty())
-        return {};
-    const QString uuid = C.sorteio.Um(uuids);
-    TTransacao t(C.frota.retaguarda());
-    const QMap<QString, QString> vistos = Travar(C, Tabela, uuid);
-    C.frota.retaguarda().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :u").arg(Tabela.nome, Tabela.chave),
-                              {{QStringLiteral("u"), uuid}});
-    t.Confirmar();
-    C.livro.Excluir(Tabela, uuid, vistos, kAutor, C.passo);
-    return uuid;
+    return Excluir(C, Tabela, FilhosDeOrdensAtivas(C, Tabela),
+                   QStringLiteral("DELETE FROM %1 WHERE %2 = :u").arg(Tabela.nome, Tabela.chave));
 }
 
 QString EditarCliente(TContexto& C)
 {
-    const QString uuid = C.sorteio.Um(C.frota.clientes());
-    TTransacao t(C.frota.retaguarda());
-    const QMap<QString, QString> antes = Travar(C, TabClientes(), uuid);
+    TEdicao e(C, TabClientes(), C.frota.clientes());
     C.frota.retaguarda().exec(QStringLiteral("UPDATE clientes SET Razao = :r WHERE cliente_uuid = :u"),
-                              {{QStringLiteral("r"), C.Texto(kAutor)}, {QStringLiteral("u"), uuid}});
-    Anotar(C, TabClientes(), uuid, antes);
-    t.Confirmar();
-    return QStringLiteral("cliente %1").arg(uuid);
+                              {{QStringLiteral("r"), C.Texto(kAutor)}, {QStringLiteral("u"), e.uuid}});
+    Anotar(C, TabClientes(), e.uuid, e.antes);
+    e.Confirmar();
+    return QStringLiteral("cliente %1").arg(e.uuid);
 }
 
 } // namespace
 
-QString AplicarNaRetaguarda(TOperacao Op, TContexto& C)
+QString AplicarNaRetaguarda(TOperacao Op, TContexto& Contexto)
 {
-    switch (Op) {
-    case TOperacao::RetCriarOrdem:
-        return CriarOrdem(C);
-    case TOperacao::RetEditarOrdem:
-        return EditarOrdem(C);
-    case TOperacao::Reatribuir:
-        return Reatribuir(C);
-    case TOperacao::RetExcluirOrdem:
-        return ExcluirOrdem(C);
-    case TOperacao::RetCriarItem:
-        return CriarItem(C);
-    case TOperacao::RetEditarItem:
-        return EditarFilho(C, TabItens());
-    case TOperacao::RetExcluirItem:
-        return ExcluirFilho(C, TabItens());
-    case TOperacao::RetCriarAnexo:
-        return CriarAnexo(C);
-    case TOperacao::RetEditarAnexo:
-        return EditarFilho(C, TabAnexos());
-    case TOperacao::RetExcluirAnexo:
-        return ExcluirFilho(C, TabAnexos());
-    case TOperacao::RetEditarCliente:
-        return EditarCliente(C);
-    default:
-        return {};
-    }
+    using TAcao = QString (*)(TContexto&);
+    static const QMap<TOperacao, TAcao> acoes = {
+        {TOperacao::RetCriarOrdem, &CriarOrdem},
+        {TOperacao::RetEditarOrdem, &EditarOrdem},
+        {TOperacao::Reatribuir, &Reatribuir},
+        {TOperacao::RetExcluirOrdem,
+         [](TContexto& C) {
+             return Excluir(C, TabOrdens(), OrdensAtivas(C),
+                            QStringLiteral("UPDATE ordem_servico SET excluida = 1 WHERE ordem_uuid = :u"));
+         }},
+        {TOperacao::RetCriarItem, [](TContexto& C) { return CriarFilho(C, TabItens()); }},
+        {TOperacao::RetEditarItem, [](TContexto& C) { return EditarFilho(C, TabItens()); }},
+        {TOperacao::RetExcluirItem, [](TContexto& C) { return ExcluirFilho(C, TabItens()); }},
+        {TOperacao::RetCriarAnexo, [](TContexto& C) { return CriarFilho(C, TabAnexos()); }},
+        {TOperacao::RetEditarAnexo, [](TContexto& C) { return EditarFilho(C, TabAnexos()); }},
+        {TOperacao::RetExcluirAnexo, [](TContexto& C) { return ExcluirFilho(C, TabAnexos()); }},
+        {TOperacao::RetEditarCliente, &EditarCliente},
+    };
+    const TAcao acao = acoes.value(Op);
+    return acao ? acao(Contexto) : QString();
 }

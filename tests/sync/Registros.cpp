@@ -1,6 +1,6 @@
 #include "Registros.h"
 
-#include <QCryptographicHash>
+#include "../views/EstadoSincronizado.h"
 
 const TTabelaSim& TabOrdens()
 {
@@ -34,18 +34,6 @@ QList<const TTabelaSim*> TabelasSeguidas()
     return {&TabOrdens(), &TabItens(), &TabAnexos(), &TabClientes()};
 }
 
-QString ValorNormal(const QString& Campo, const QVariant& Valor)
-{
-    if (Campo == QLatin1String("quantidade") || Campo == QLatin1String("valor_unitario"))
-        return QString::number(Valor.toDouble(), 'f', 4);
-    if (Valor.userType() == QMetaType::QByteArray) {
-        const QByteArray bytes = Valor.toByteArray();
-        return bytes.isEmpty() ? QString()
-                               : QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-    }
-    return Valor.toString();
-}
-
 QMap<QString, QString> LerSeguidos(TDbConnection& Conexao, const TTabelaSim& Tabela, const QString& Uuid)
 {
     const TMemTable linha =
@@ -56,8 +44,14 @@ QMap<QString, QString> LerSeguidos(TDbConnection& Conexao, const TTabelaSim& Tab
     if (linha.rowCount() == 0)
         return valores;
     for (const QString& campo : Tabela.seguidos)
-        valores.insert(campo, ValorNormal(campo, linha.value(0, campo)));
+        valores.insert(campo, ValorComparado(campo, linha.value(0, campo)));
     return valores;
+}
+
+QVariant Coluna(TDbConnection& Conexao, const TTabelaSim& Tabela, const QString& Campo, const QString& Uuid)
+{
+    return Conexao.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :u").arg(Campo, Tabela.nome, Tabela.chave),
+                          {{QStringLiteral("u"), Uuid}});
 }
 
 QStringList Chaves(TDbConnection& Conexao, const TTabelaSim& Tabela, const QString& Filtro, const SqlParams& Params)

@@ -25,12 +25,12 @@ const TTabelaSim& TabAnexos();
 const TTabelaSim& TabClientes();
 QList<const TTabelaSim*> TabelasSeguidas();
 
-// A value as both sides compare it: numbers with four decimals, bytes by their digest (an empty
-// file like a missing one), the rest as text.
-QString ValorNormal(const QString& Campo, const QVariant& Valor);
-
-// The record's followed fields as Conexao holds them; empty when there is no such record.
+// The record's followed fields as Conexao holds them, as ValorComparado writes them; empty when
+// there is no such record.
 QMap<QString, QString> LerSeguidos(TDbConnection& Conexao, const TTabelaSim& Tabela, const QString& Uuid);
+
+// One column of the record as Conexao holds it (an invalid value when there is no such record).
+QVariant Coluna(TDbConnection& Conexao, const TTabelaSim& Tabela, const QString& Campo, const QString& Uuid);
 
 // The keys of the table's records that match Filtro (fixed SQL after WHERE), in key order.
 QStringList Chaves(TDbConnection& Conexao, const TTabelaSim& Tabela, const QString& Filtro,

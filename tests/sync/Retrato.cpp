@@ -1,6 +1,6 @@
 #include "Retrato.h"
 
-#include "Registros.h"
+#include "../views/EstadoSincronizado.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TRetrato::TLinhas Ler(TDbConnection& Conexao, const QString& Sql, const SqlParam
     for (int i = 0; i < tabela.rowCount(); ++i) {
         TRetrato::TCampos campos;
         for (const QString& c : Campos)
-            campos.insert(c, ValorNormal(c, tabela.value(i, c)));
+            campos.insert(c, ValorComparado(c, tabela.value(i, c)));
         linhas.insert(tabela.value(i, 0).toString(), campos);
     }
     return linhas;

@@ -1,7 +1,7 @@
 #pragma once
 
 // What one side holds of the company's orders, items, attachments and clients, each record by its
-// key with its compared fields as ValorNormal writes them.
+// key with its compared fields as ValorComparado writes them.
 #include "db/DbConnection.h"
 
 #include <QMap>

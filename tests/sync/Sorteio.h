@@ -2,6 +2,7 @@
 
 // The seed's one source of chance: the same seed draws the same day.
 #include <QList>
+#include <QStringList>
 
 #include <cstdint>
 #include <random>
@@ -18,6 +19,8 @@ public:
     {
         return Lista.at(Ate(int(Lista.size())));
     }
+    // One of them, or an empty text when there is none.
+    QString UmOuNada(const QStringList& Lista) { return Lista.isEmpty() ? QString() : Um(Lista); }
 
 private:
     std::mt19937 m_gerador;
