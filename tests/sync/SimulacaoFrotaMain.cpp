@@ -19,8 +19,17 @@ namespace {
 
 // What the test run draws from: the kinds the synchronisation brings to the same state today.
 // Widen these as the synchronisation learns the rest; "--ops=all --faults=all" shows what is left.
-const char* const kOperacoesQueConvergem = "criar-ordem,criar-item,criar-anexo";
-const char* const kFalhasQueConvergem = "none";
+// Left out for now, and the rule each breaks:
+//   excluir-item, excluir-anexo, ret-excluir-item, ret-excluir-anexo, ret-excluir-ordem  ressurreicao
+//     (deletions do not cross: a device's comes back, the back office's stays on the devices);
+//   reatribuir  conteudo (an order given to another technician stays on the old one's devices);
+//   editar-item  historico (an item's upload overwrites the server's version without a trace);
+//   editar-ordem, ret-editar-ordem  mesclagem (an order travels as a whole row: a change to one field
+//     carries stale values of the others over changes made elsewhere, which go to the history).
+const char* const kOperacoesQueConvergem = "criar-ordem,status,criar-item,criar-anexo,editar-cliente,"
+                                           "ret-criar-ordem,ret-criar-item,ret-editar-item,ret-criar-anexo,"
+                                           "ret-editar-anexo,ret-editar-cliente";
+const char* const kFalhasQueConvergem = "all";
 
 constexpr int kSementesPadrao = 6;
 
