@@ -5,8 +5,9 @@
 # and the peak memory (VmHWM) of each measured phase.
 #   bench/run.sh [Google Benchmark flags for the order-list benchmark, e.g. --benchmark_repetitions=5]
 # Extra CMake arguments come from CMAKE_ARGS (e.g. -DCMAKE_CXX_COMPILER_LAUNCHER=ccache).
-# The table is also written to build-bench/resultados.md. A whole run takes about ten minutes, one
-# of them the synchronisation benchmark waiting out the marks' safety margin.
+# The table is also written to build-bench/resultados.md. The benchmarks take about ten minutes, one
+# of them the synchronisation benchmark waiting out the marks' safety margin; the fleet simulation's
+# thousand seeds then take one to two hours (TARVIK_SIM_BENCH_SEEDS=0 leaves it out).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -70,6 +71,42 @@ rodar tvk_bench_inicio InicializacaoBench com-servidor
 rodar tvk_bench_relatorio RelatorioBench
 rodar tvk_bench_lista ListaOrdensBench "$@"
 rodar tvk_bench_conc ConcorrenciaBench 50
+
+# The fleet simulation over many seeds with every operation and fault: how many seeds fail (target
+# 0) and what they covered. It lives in the test suite, so it is built in a folder of its own; each
+# seed makes a database of its own on this server. Its runs mostly wait on the server and on the
+# devices' programs, so the seeds go in TARVIK_SIM_BENCH_JOBS (3) shares at once.
+# TARVIK_SIM_BENCH_SEEDS (1000) sets the count; a seed takes about 15 s.
+sim_dir="$repo/build-bench-sim"
+sim_sementes=${TARVIK_SIM_BENCH_SEEDS:-1000}
+sim_partes=${TARVIK_SIM_BENCH_JOBS:-3}
+if [ "$sim_sementes" -gt 0 ]; then
+  cmake -S "$repo" -B "$sim_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=ON "${extra[@]}" >/dev/null
+  cmake --build "$sim_dir" --target tarvik_simulacao_frota
+  echo "== simulação da frota, $sim_sementes sementes em $sim_partes partes" >&2
+  sim_pids=()
+  for ((p = 0; p < sim_partes; p++)); do
+    desde=$((1 + p * sim_sementes / sim_partes))
+    ate=$(((p + 1) * sim_sementes / sim_partes))
+    "$sim_dir/tests/tarvik_simulacao_frota" --from "$desde" --seeds $((ate - desde + 1)) --ops=all --faults=all \
+      >"$build_dir/simulacao-$p.log" 2>&1 &
+    sim_pids+=($!)
+  done
+  for pid in "${sim_pids[@]}"; do wait "$pid" || true; done
+  # The failing seeds with their broken rules, then the shares' totals added up.
+  grep -hE '^(seed [0-9]+: FAILED|  [a-z]+: |  replay: )' "$build_dir"/simulacao-*.log | head -300 >&2 || true
+  sim_falhas=$(LC_ALL=C awk '
+  /^failed: / { f += $2; n += $4 }
+  /^(seeds per broken rule|covered): / { lado = ($1 == "covered:") ? "c" : "r"
+    for (i = ($1 == "covered:") ? 2 : 5; i <= NF; i++) { split($i, kv, "="); soma[lado, kv[1]] += kv[2]; nomes[lado, kv[1]] = kv[1] } }
+  /^time: / { t += $2; partes++ }
+  END {
+    for (k in nomes) { split(k, p, SUBSEP); linha[p[1]] = linha[p[1]] " " nomes[k] "=" soma[k] }
+    printf "simulação: %d de %d sementes falharam; regras: %s\ncobertura:%s\n%.1f s por semente\n", f, n, linha["r"], linha["c"], partes ? t / partes : 0 > "/dev/stderr"
+    print f + 0 }' "$build_dir"/simulacao-*.log)
+  printf 'META\t7\tsimulação da frota, todas as operações e falhas\t%s de %s sementes falharam (%s)\t0 falhas\t%d\n' \
+    "$sim_falhas" "$sim_sementes" "$build_dir/simulacao-*.log" "$([ "$sim_falhas" = 0 ] && echo 1 || echo 0)" >>"$resultados"
+fi
 
 # Byte semantics in every awk: a character's width is its count of non-continuation bytes.
 LC_ALL=C awk -F'\t' '
@@ -150,10 +187,11 @@ END {
   memoria(4, "pico acima do repouso ao receber um anexo de 300 MB", "anexo_recebimento")
   if (!(5 in medida)) { medida[5] = "2ª sincronização sem mudanças"; medido[5] = "não medido"; meta[5] = "0 linhas, 0 anexos" }
   if (!(6 in medida)) { medida[6] = "aparelhos da empresa ao mesmo tempo"; medido[6] = "não medido"; meta[6] = "todos concluídos" }
+  if (!(7 in medida)) { medida[7] = "simulação da frota"; medido[7] = "não medido"; meta[7] = "0 falhas" }
   print ""
   print "| meta | medido | alvo | |"
   print "|:--|:--|:--|:-:|"
-  for (p = 1; p <= 6; p++)
+  for (p = 1; p <= 7; p++)
     printf "| %s | %s | %s | %s |\n", medida[p], medido[p], meta[p], ok[p] ? "✓" : "✗"
 }' "$resultados" | tee -a "$build_dir/resultados.md"
 [ "$falhas" -eq 0 ]

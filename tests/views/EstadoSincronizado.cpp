@@ -10,7 +10,23 @@ const QStringList kColunasItem = {"item_uuid", "ordem_uuid", "item",          "p
                                   "descricao", "quantidade", "valor_unitario"};
 const QStringList kColunasAnexo = {"item_uuid", "ordem_uuid", "tipo", "descricao", "arquivo_anexo"};
 
-QString Resumo(const QString& coluna, const QVariant& valor)
+QStringList Linhas(TDbConnection& conexao, const QString& sql, const SqlParams& params, const QStringList& colunas)
+{
+    const TMemTable tabela = conexao.query(sql, params);
+    QStringList linhas;
+    for (int i = 0; i < tabela.rowCount(); ++i) {
+        QStringList campos;
+        for (const QString& c : colunas)
+            campos << ValorComparado(c, tabela.value(i, c));
+        linhas << campos.join(QLatin1Char('|'));
+    }
+    linhas.sort();
+    return linhas;
+}
+
+} // namespace
+
+QString ValorComparado(const QString& coluna, const QVariant& valor)
 {
     if (coluna == QLatin1String("quantidade") || coluna == QLatin1String("valor_unitario"))
         return QString::number(valor.toDouble(), 'f', 4);
@@ -21,22 +37,6 @@ QString Resumo(const QString& coluna, const QVariant& valor)
     }
     return valor.toString();
 }
-
-QStringList Linhas(TDbConnection& conexao, const QString& sql, const SqlParams& params, const QStringList& colunas)
-{
-    const TMemTable tabela = conexao.query(sql, params);
-    QStringList linhas;
-    for (int i = 0; i < tabela.rowCount(); ++i) {
-        QStringList campos;
-        for (const QString& c : colunas)
-            campos << Resumo(c, tabela.value(i, c));
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    linhas.sort();
-    return linhas;
-}
-
-} // namespace
 
 EstadoSincronizado Estado(TDbConnection& Conexao, const QStringList& Tecnicos)
 {

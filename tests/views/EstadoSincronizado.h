@@ -25,6 +25,10 @@ inline void PrintTo(const EstadoSincronizado& e, std::ostream* os)
         << "\n  attachments: " << e.anexos.join(QStringLiteral("\n               ")).toStdString();
 }
 
+// A column's value as both sides compare it: numbers with four decimals, bytes by their digest, an
+// empty file like a missing one, the rest as text.
+QString ValorComparado(const QString& coluna, const QVariant& valor);
+
 // The rows of the technicians' orders, of their items and of their attachments, as sorted lines:
 // numbers with four decimals, bytes by their digest, an empty file like a missing one. Both sides
 // have the same tables and column names.
