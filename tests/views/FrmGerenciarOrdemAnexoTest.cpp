@@ -79,6 +79,8 @@ protected:
         if (!WaitUntil([] { return TTvkMessageDialog::Visible() != nullptr; }))
             return {};
         const QPointer<TTvkMessageDialog> dialogo = TTvkMessageDialog::Visible();
+        if (!dialogo)
+            return {};
         EXPECT_EQ(dialogo->DlgType(), tipo);
         const QString texto = dialogo->Message();
         Tocar(dialogo->Button(mrOk));
