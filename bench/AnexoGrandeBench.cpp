@@ -10,7 +10,7 @@
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "controllers/StartupController.h"
 #include "db/Tdm.h"
-#include "views/ThreadSincronizacao.h"
+#include "sync/ThreadSincronizacao.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

@@ -17,7 +17,7 @@
 #include "controllers/OrdemServicoItensController.h"
 #include "controllers/StartupController.h"
 #include "db/Tdm.h"
-#include "views/ThreadSincronizacao.h"
+#include "sync/ThreadSincronizacao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -159,8 +159,8 @@ CREATE TABLE ordem_servico (
 -- same field, deleted on one side while the other changed them, or a device's change to an order
 -- reassigned to another technician. origem says whose version the row holds ('servidor' or
 -- 'dispositivo'); motivo why it was kept. Devices only insert here (server/grants.sql); the
--- triggers keep every deleted row; the back office reads it. One row per version and origin: a
--- copy made twice (a run cut and retried) adds nothing.
+-- triggers keep every deleted row; the back office reads it. One row per version and origin (and
+-- content, for a device's version): a copy made twice (a run cut and retried) adds nothing.
 CREATE TABLE ordem_servico_historico (
   historico_id    BIGINT NOT NULL AUTO_INCREMENT,
   empresa_id      INT NOT NULL,
@@ -186,7 +186,10 @@ CREATE TABLE ordem_servico_historico (
   substituida_por_dispositivo VARCHAR(80),
   substituida_por_tecnico     VARCHAR(80),
   PRIMARY KEY (historico_id),
-  UNIQUE KEY uk_ordem_servico_historico_versao (ordem_uuid, versao, origem),
+  -- A device's version: the MD5 of its values, so that two devices' changes made on the same
+  -- version are both kept, and the same change sent twice is kept once.
+  versao_do_dispositivo CHAR(32) NOT NULL DEFAULT '',
+  UNIQUE KEY uk_ordem_servico_historico_versao (ordem_uuid, versao, origem, versao_do_dispositivo),
   KEY ix_ordem_servico_historico_empresa (empresa_id, substituida_em)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -230,7 +233,10 @@ CREATE TABLE ordem_servico_itens_historico (
   substituida_por_dispositivo VARCHAR(80),
   substituida_por_tecnico     VARCHAR(80),
   PRIMARY KEY (historico_id),
-  UNIQUE KEY uk_ordem_servico_itens_historico_versao (item_uuid, versao, origem),
+  -- A device's version: the MD5 of its values, so that two devices' changes made on the same
+  -- version are both kept, and the same change sent twice is kept once.
+  versao_do_dispositivo CHAR(32) NOT NULL DEFAULT '',
+  UNIQUE KEY uk_ordem_servico_itens_historico_versao (item_uuid, versao, origem, versao_do_dispositivo),
   KEY ix_ordem_servico_itens_historico_ordem (ordem_uuid)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -271,7 +277,10 @@ CREATE TABLE ordem_servico_anexos_historico (
   substituida_por_dispositivo VARCHAR(80),
   substituida_por_tecnico     VARCHAR(80),
   PRIMARY KEY (historico_id),
-  UNIQUE KEY uk_ordem_servico_anexos_historico_versao (item_uuid, versao, origem),
+  -- A device's version: the MD5 of its values, so that two devices' changes made on the same
+  -- version are both kept, and the same change sent twice is kept once.
+  versao_do_dispositivo CHAR(32) NOT NULL DEFAULT '',
+  UNIQUE KEY uk_ordem_servico_anexos_historico_versao (item_uuid, versao, origem, versao_do_dispositivo),
   KEY ix_ordem_servico_anexos_historico_ordem (ordem_uuid)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

@@ -80,10 +80,10 @@ bool TOrdemServicoController::EnviarExclusoes(const QString& TecnicoUUID, const 
     return TExclusoesSinc::Enviar(TecnicoUUID, Notifica);
 }
 
-bool TOrdemServicoController::ReceberExclusoes(int EmpresaID, const QString& TecnicoUUID, const QDateTime& Marca,
-                                               const TNotificaCallback& Notifica)
+bool TOrdemServicoController::ReceberExclusoes(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey,
+                                               const QDateTime& Marca, const TNotificaCallback& Notifica)
 {
-    return TExclusoesSinc::Receber(EmpresaID, TecnicoUUID, Marca, Notifica);
+    return TExclusoesSinc::Receber(EmpresaID, TecnicoUUID, DispKey, Marca, Notifica);
 }
 
 bool TOrdemServicoController::ConferirReatribuidas(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey,

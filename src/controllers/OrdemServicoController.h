@@ -25,8 +25,8 @@ public:
                                      const TNotificaCallback& Notifica = {});
     // Deletions both ways: the device's go to the server, the server's leave the device.
     static bool EnviarExclusoes(const QString& TecnicoUUID, const TNotificaCallback& Notifica = {});
-    static bool ReceberExclusoes(int EmpresaID, const QString& TecnicoUUID, const QDateTime& Marca,
-                                 const TNotificaCallback& Notifica = {});
+    static bool ReceberExclusoes(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey,
+                                 const QDateTime& Marca, const TNotificaCallback& Notifica = {});
     static bool Sincronizar(int EmpresaID, const QString& Funcionario_uuid, const QDateTime& UltimaModificacao,
                             const TNotificaCallback& Notifica = {});
     static bool EnviarOrdensLocais(int EmpresaID, const QString& DispKey, const QString& FuncID,

@@ -3,6 +3,7 @@
 #include "db/Tdm.h"
 #include "models/DispositivoModel.h"
 #include "models/PendenciasSincModel.h"
+#include "sync/BaixaSinc.h"
 #include "sync/IsolamentoSinc.h"
 #include "sync/RotulosSinc.h"
 
@@ -122,32 +123,20 @@ bool FiltroDaLista(const QString& Filtro, int TipoFiltro, QString& linha, QVaria
 
 bool TClienteModel::SincronizarClientes(int EmpresaID, const QDateTime& UltimaData, const TNotificaCallback& Notifica)
 {
-    const QString selecao = QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND ");
-    const SqlParams filtro{{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("updated_on"), UltimaData}};
-    TIsolamentoSinc isolamento(QStringLiteral("clientes"), TPendenciasSincModel::Recebimento,
-                               TTipoRegistroSinc::Cliente, QString(), Notifica);
-    // Clients the device could not store before come again, however old.
-    const TMemTable remoto =
-        isolamento.BaixarComPendentes(selecao, QStringLiteral("updated_on > :updated_on"),
-                                      QStringLiteral("cliente_uuid = :uuid AND updated_on <= :updated_on"), filtro);
-    const int n = remoto.rowCount();
-    for (int i = 0; i < n; ++i) {
-        Notificar(Notifica, QStringLiteral("Sincronizando cliente %1 de %2").arg(i + 1).arg(n), mtInformation);
-        try {
-            const QString uuid = remoto.asString(i, QStringLiteral("cliente_uuid"));
-            const bool novidade = !TIsolamentoSinc::VersaoNoDispositivo(
-                QStringLiteral("clientes"), QStringLiteral("cliente_uuid"), uuid, QStringLiteral("updated_on"),
-                remoto.value(i, QStringLiteral("updated_on")));
-            isolamento.Gravar(
-                uuid, [&] { return RotuloCliente(remoto.asString(i, QStringLiteral("Razao"))); },
-                [&] { dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(remoto, i)); }, novidade);
-        } catch (const std::exception& e) {
-            Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
-            return false;
-        }
-    }
-    isolamento.Concluir();
-    return true;
+    TBaixaTabela baixa{QStringLiteral("clientes"), TTipoRegistroSinc::Cliente, QString(),
+                       QStringLiteral("SELECT * FROM clientes WHERE empresa_id = :empresa_id AND "),
+                       QStringLiteral("updated_on > :updated_on"),
+                       QStringLiteral("cliente_uuid = :uuid AND updated_on <= :updated_on"),
+                       {{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("updated_on"), UltimaData}},
+                       QStringLiteral("cliente_uuid")};
+    baixa.Progresso = [](const TMemTable&, int i, int n) {
+        return QStringLiteral("Sincronizando cliente %1 de %2").arg(i + 1).arg(n);
+    };
+    baixa.Rotulo = [](const TMemTable& t, int i) { return RotuloCliente(t.asString(i, QStringLiteral("Razao"))); };
+    baixa.TabelaLocal = QStringLiteral("clientes");
+    baixa.VersaoLocal = baixa.VersaoServidor = QStringLiteral("updated_on");
+    baixa.Gravar = [](const TMemTable& t, int i) { dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(t, i)); };
+    return BaixarTabela(baixa, Notifica);
 }
 
 bool TClienteModel::UploadClientesNaoEnviados(int EmpresaID, const QDateTime& DataUltSync,

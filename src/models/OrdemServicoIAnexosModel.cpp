@@ -6,9 +6,9 @@
 #include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
 #include "db/TransacaoLocal.h"
-#include "models/OrdemNoDispositivo.h"
 #include "models/PendenciasSincModel.h"
 #include "sync/AlteracoesLocais.h"
+#include "sync/BaixaSinc.h"
 #include "sync/DesfechoEnvio.h"
 #include "sync/ExclusoesSinc.h"
 #include "sync/HistoricoSinc.h"
@@ -143,7 +143,7 @@ TEnvioTabela EnvioDeAnexos(const QString& DispKey, const QString& TecnicoUUID)
             ParametroDoAnexo,
             InserirNoServidor,
             ComandoHistoricoDoServidor(TabelaAnexos(), MotivoHistorico::Substituida),
-            {{QStringLiteral("dispositivo"), DispKey}, {QStringLiteral("tecnico"), TecnicoUUID}}};
+            AutoriaSinc(DispKey, TecnicoUUID)};
 }
 
 // A file of more than one block waits in a temporary table of this connection (row 1): while it is
@@ -513,55 +513,39 @@ bool TOrdemServicoIAnexosModel::SincronizarAnexosAtualizados(int EmpresaID, cons
                                                              const QDateTime& LastMod,
                                                              const TNotificaCallback& Notifica)
 {
-    // Only the attachments of this company's orders assigned to this technician: those changed since
-    // the mark, and every attachment of an order that changed since (reassigned to the technician,
-    // or new to the device); and those the device could not store before. The bytes are fetched
-    // one attachment at a time below, and only for files the device does not hold as they are.
-    const QString selecao = QStringLiteral(
-        "SELECT a.item, a.item_uuid, a.ordem_uuid, a.tipo, a.descricao, a.created_on, a.updated_on, a.versao, "
-        "LENGTH(a.arquivo_anexo) AS tamanho "
-        "FROM ordem_servico_anexos a JOIN ordem_servico o ON o.ordem_uuid = a.ordem_uuid "
-        "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid AND ");
-    const SqlParams filtro{{QStringLiteral("empresa_id"), EmpresaID},
-                           {QStringLiteral("tecnico_uuid"), TecnicoUUID},
-                           {QStringLiteral("lastmod"), LastMod}};
-    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Recebimento,
-                               TTipoRegistroSinc::Anexo, TecnicoUUID, Notifica);
-    const TMemTable alterados = isolamento.BaixarComPendentes(
-        selecao, QStringLiteral("(a.updated_on > :lastmod OR o.updated_on > :lastmod)"),
-        QStringLiteral("a.item_uuid = :uuid AND NOT (a.updated_on > :lastmod OR o.updated_on > :lastmod)"), filtro);
-    for (int i = 0; i < alterados.rowCount(); ++i) {
-        const QString itemUuid = alterados.asString(i, QStringLiteral("item_uuid"));
-        const QString ordemUuid = alterados.asString(i, QStringLiteral("ordem_uuid"));
-        try {
-            // An order that never reached this device (or was removed here) has nowhere to keep it.
-            if (!OrdemNoDispositivo(ordemUuid))
-                continue;
-            // Deleted here, the deletion not yet on the server: it does not come back.
-            if (TExclusoesSinc::ExclusaoPendente(TabelaAnexos(), itemUuid))
-                continue;
-            // A file this device sent, or received before, and unchanged since: fetching its bytes
-            // again would only copy them over themselves.
-            if (EmDiaNoDispositivo(alterados, i)) {
-                isolamento.EmDia(itemUuid);
-                continue;
-            }
-            const QString descricao = alterados.asString(i, QStringLiteral("descricao"));
-            Notificar(Notifica, QStringLiteral("Atualizando item: ") + descricao, mtInformation);
-            const auto rotulo = [&] {
-                return RotuloAnexo(descricao, alterados.asInteger(i, QStringLiteral("item")), ordemUuid);
-            };
-            const QString recusa = MotivoDeRecusa(alterados, i);
-            if (!recusa.isEmpty()) {
-                isolamento.Separar(itemUuid, rotulo(), recusa);
-                continue;
-            }
-            isolamento.Gravar(itemUuid, rotulo, [&] { GravarRecebido(itemUuid); });
-        } catch (const std::exception& e) {
-            Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);
-            return false;
+    // The bytes are fetched one attachment at a time, and only for files the device does not hold
+    // as they are.
+    TBaixaTabela baixa = BaixaDosFilhos(
+        TabelaAnexos(), TTipoRegistroSinc::Anexo,
+        QStringLiteral("f.item, f.item_uuid, f.ordem_uuid, f.tipo, f.descricao, f.created_on, f.updated_on, f.versao, "
+                       "LENGTH(f.arquivo_anexo) AS tamanho"),
+        EmpresaID, TecnicoUUID, LastMod);
+    baixa.Rotulo = [](const TMemTable& t, int i) {
+        return RotuloAnexo(t.asString(i, QStringLiteral("descricao")), t.asInteger(i, QStringLiteral("item")),
+                           t.asString(i, QStringLiteral("ordem_uuid")));
+    };
+    baixa.Desviar = [&baixa](const TMemTable& t, int i, TIsolamentoSinc& isolamento) {
+        const QString uuid = t.asString(i, QStringLiteral("item_uuid"));
+        if (DesviarFilhoDaOrdem(
+                TabelaAnexos(), uuid, t.asString(i, QStringLiteral("ordem_uuid")), [&] { return baixa.Rotulo(t, i); },
+                isolamento))
+            return true;
+        // A file this device sent, or received before, and unchanged since: fetching its bytes
+        // again would only copy them over themselves.
+        if (EmDiaNoDispositivo(t, i)) {
+            isolamento.EmDia(uuid);
+            return true;
         }
-    }
-    isolamento.Concluir();
-    return true;
+        const QString recusa = MotivoDeRecusa(t, i);
+        if (recusa.isEmpty())
+            return false;
+        isolamento.Separar(uuid, baixa.Rotulo(t, i), recusa);
+        return true;
+    };
+    baixa.Gravar = [](const TMemTable& t, int i) { GravarRecebido(t.asString(i, QStringLiteral("item_uuid"))); };
+    baixa.EmGrupos = false;
+    baixa.Falha = [](const TMemTable&, int, const std::exception& e) {
+        return Falha(QStringLiteral("Falha ao atualizar: "), e);
+    };
+    return BaixarTabela(baixa, Notifica);
 }

@@ -2,12 +2,11 @@
 
 #include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
-#include "db/TransacaoEmGrupos.h"
 #include "db/TransacaoLocal.h"
 #include "models/OrdemNoDispositivo.h"
 #include "models/OrdemServicoModel.h"
-#include "models/PendenciasSincModel.h"
 #include "sync/ExclusoesSinc.h"
+#include "sync/BaixaSinc.h"
 #include "sync/IsolamentoSinc.h"
 #include "sync/RotulosSinc.h"
 
@@ -160,50 +159,27 @@ bool TItemServicoModel::GetItem(const QString& OrdemUUID, const QString& ItemUUI
 bool TItemServicoModel::SincronizarItensAtualizados(int EmpresaID, const QString& TecnicoUUID, const QDateTime& LastMod,
                                                     const TNotificaCallback& Notifica)
 {
-    // Only the items of this company's orders assigned to this technician: those changed since the
-    // mark, and every item of an order that changed since (reassigned to the technician, or new to
-    // the device), however old the item itself; and those the device could not store before.
-    const QString selecao =
-        QStringLiteral("SELECT i.* FROM ordem_servico_itens i JOIN ordem_servico o ON o.ordem_uuid = i.ordem_uuid "
-                       "WHERE o.empresa_id = :empresa_id AND o.tecnico_uuid = :tecnico_uuid AND ");
-    const SqlParams filtro{{QStringLiteral("empresa_id"), EmpresaID},
-                           {QStringLiteral("tecnico_uuid"), TecnicoUUID},
-                           {QStringLiteral("lastmod"), LastMod}};
-    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico_itens"), TPendenciasSincModel::Recebimento,
-                               TTipoRegistroSinc::Item, TecnicoUUID, Notifica);
-    const TMemTable alterados = isolamento.BaixarComPendentes(
-        selecao, QStringLiteral("(i.updated_on > :lastmod OR o.updated_on > :lastmod)"),
-        QStringLiteral("i.item_uuid = :uuid AND NOT (i.updated_on > :lastmod OR o.updated_on > :lastmod)"), filtro);
-    TTransacaoEmGrupos grupos(dm->conexao);
-    for (int i = 0; i < alterados.rowCount(); ++i) {
-        const QString ordemUuid = alterados.asString(i, QStringLiteral("ordem_uuid"));
-        try {
-            grupos.Proxima();
-            // An order that never reached this device (or was removed here) has nowhere to keep it.
-            if (!OrdemNoDispositivo(ordemUuid))
-                continue;
-            // Deleted here, the deletion not yet on the server: it does not come back.
-            if (TExclusoesSinc::ExclusaoPendente(TabelaItens(), alterados.asString(i, QStringLiteral("item_uuid"))))
-                continue;
-            Notificar(Notifica,
-                      QStringLiteral("Atualizando item: ") + alterados.asString(i, QStringLiteral("descricao")),
-                      mtInformation);
-            SqlParams params;
-            for (const char* coluna : kColunasSincronizadas)
-                params.set(QString::fromLatin1(coluna), alterados.value(i, QString::fromLatin1(coluna)));
-            const QString itemUuid = alterados.asString(i, QStringLiteral("item_uuid"));
-            const bool novidade = !TIsolamentoSinc::VersaoNoDispositivo(
-                QStringLiteral("ordem_servico_itens"), QStringLiteral("item_uuid"), itemUuid,
-                QStringLiteral("versao_servidor"), alterados.value(i, QStringLiteral("versao")));
-            isolamento.Gravar(
-                itemUuid, [&] { return RotuloItem(alterados.asString(i, QStringLiteral("descricao")), ordemUuid); },
-                [&] { dm->conexao.exec(kGravarRecebido, params); }, novidade);
-        } catch (const std::exception& e) {
-            Notificar(Notifica, Falha(QStringLiteral("Falha ao atualizar: "), e), mtError);
-            return false;
-        }
-    }
-    grupos.Confirmar();
-    isolamento.Concluir();
-    return true;
+    TBaixaTabela baixa = BaixaDosFilhos(TabelaItens(), TTipoRegistroSinc::Item, QStringLiteral("f.*"), EmpresaID,
+                                        TecnicoUUID, LastMod);
+    baixa.Rotulo = [](const TMemTable& t, int i) {
+        return RotuloItem(t.asString(i, QStringLiteral("descricao")), t.asString(i, QStringLiteral("ordem_uuid")));
+    };
+    baixa.TabelaLocal = QStringLiteral("ordem_servico_itens");
+    baixa.VersaoLocal = QStringLiteral("versao_servidor");
+    baixa.VersaoServidor = QStringLiteral("versao");
+    baixa.Desviar = [&baixa](const TMemTable& t, int i, TIsolamentoSinc& isolamento) {
+        return DesviarFilhoDaOrdem(
+            TabelaItens(), t.asString(i, QStringLiteral("item_uuid")), t.asString(i, QStringLiteral("ordem_uuid")),
+            [&] { return baixa.Rotulo(t, i); }, isolamento);
+    };
+    baixa.Gravar = [](const TMemTable& t, int i) {
+        SqlParams params;
+        for (const char* coluna : kColunasSincronizadas)
+            params.set(QString::fromLatin1(coluna), t.value(i, QString::fromLatin1(coluna)));
+        dm->conexao.exec(kGravarRecebido, params);
+    };
+    baixa.Falha = [](const TMemTable&, int, const std::exception& e) {
+        return Falha(QStringLiteral("Falha ao atualizar: "), e);
+    };
+    return BaixarTabela(baixa, Notifica);
 }

@@ -3,11 +3,12 @@
 
 #include "db/RegistroRecusado.h"
 #include "db/Tdm.h"
-#include "db/TransacaoEmGrupos.h"
 #include "db/TransacaoLocal.h"
 #include "models/ColunasDaOrdem.h"
+#include "models/DispositivoModel.h"
 #include "models/PendenciasSincModel.h"
 #include "sync/AlteracoesLocais.h"
+#include "sync/BaixaSinc.h"
 #include "sync/DesfechoEnvio.h"
 #include "sync/HistoricoSinc.h"
 #include "sync/IsolamentoSinc.h"
@@ -79,7 +80,7 @@ TEnvioTabela EnvioDeOrdens(const QString& DispKey, const QString& TecnicoID)
                        {},
                        {},
                        ComandoHistoricoDoServidor(TabelaOrdens(), MotivoHistorico::Substituida),
-                       {{QStringLiteral("dispositivo"), DispKey}, {QStringLiteral("tecnico"), TecnicoID}}};
+                       AutoriaSinc(DispKey, TecnicoID)};
     envio.Ordem = true;
     envio.Tecnico = TecnicoID;
     return envio;
@@ -352,90 +353,76 @@ bool TOrdemServicoModel::SincronizarOrdensAtualizadas(int EmpresaID, const QStri
 bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcionario_uuid,
                                            const QDateTime& UltimaModificacao, const TNotificaCallback& Notifica)
 {
-    const QString selecao = QStringLiteral(
-        "SELECT * FROM ordem_servico WHERE empresa_id = :empresa_id AND tecnico_uuid = :tecnico_uuid AND ");
-    TIsolamentoSinc isolamento(QStringLiteral("ordem_servico"), TPendenciasSincModel::Recebimento,
-                               TTipoRegistroSinc::Ordem, Funcionario_uuid, Notifica);
-    TMemTable t;
-    try {
-        // Orders the device could not store before come again, however old.
-        t = isolamento.BaixarComPendentes(selecao, QStringLiteral("updated_on > :last_mod"),
-                                          QStringLiteral("ordem_uuid = :uuid AND updated_on <= :last_mod"),
-                                          {{QStringLiteral("empresa_id"), EmpresaID},
-                                           {QStringLiteral("tecnico_uuid"), Funcionario_uuid},
-                                           {QStringLiteral("last_mod"), DateTimeToSql(UltimaModificacao)}});
-    } catch (const std::exception& e) {
-        Notificar(Notifica, MensagemErro(Msg(e)), mtError);
-        return false;
-    }
-
-    const int n = t.rowCount();
-    TTransacaoEmGrupos grupos(dm->conexao);
-    for (int r = 0; r < n; ++r) {
-        Notificar(Notifica, QStringLiteral("Sincronizando OS %1 de %2").arg(r + 1).arg(n), mtInformation);
+    TBaixaTabela baixa{QStringLiteral("ordem_servico"),
+                       TTipoRegistroSinc::Ordem,
+                       Funcionario_uuid,
+                       QStringLiteral("SELECT * FROM ordem_servico WHERE empresa_id = :empresa_id AND tecnico_uuid = "
+                                      ":tecnico_uuid AND "),
+                       QStringLiteral("updated_on > :last_mod"),
+                       QStringLiteral("ordem_uuid = :uuid AND updated_on <= :last_mod"),
+                       {{QStringLiteral("empresa_id"), EmpresaID},
+                        {QStringLiteral("tecnico_uuid"), Funcionario_uuid},
+                        {QStringLiteral("last_mod"), DateTimeToSql(UltimaModificacao)}},
+                       QStringLiteral("ordem_uuid")};
+    baixa.Progresso = [](const TMemTable&, int r, int n) {
+        return QStringLiteral("Sincronizando OS %1 de %2").arg(r + 1).arg(n);
+    };
+    baixa.Rotulo = [](const TMemTable& t, int r) {
+        return RotuloOrdem(t.asInteger(r, QStringLiteral("id")), t.asString(r, QStringLiteral("descricao")));
+    };
+    baixa.TabelaLocal = QStringLiteral("ordem_servico");
+    baixa.VersaoLocal = QStringLiteral("versao_servidor");
+    baixa.VersaoServidor = QStringLiteral("versao");
+    const SqlParams autoria = AutoriaSinc(TDispositivoModel::GetDispositivoKey(EmpresaID), Funcionario_uuid);
+    baixa.Desviar = [&autoria](const TMemTable& t, int r, TIsolamentoSinc& isolamento) {
+        if (t.asInteger(r, QStringLiteral("excluida")) == 0)
+            return false;
+        // Deleted by the back office: the order leaves the device, the technician's unsent changes
+        // to it go to the history.
+        const QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
+        isolamento.Gravar(
+            uuid, [&] { return RotuloOrdem(t.asInteger(r, QStringLiteral("id")), QString()); },
+            [&] {
+                RetirarOrdemDoDispositivo(uuid, MotivoHistorico::Excluida, DesfechoConflito::ExcluidaNoEscritorio,
+                                          autoria);
+            },
+            false);
+        return true;
+    };
+    // A change of the device's own that the server refused is not overwritten: it waits to be
+    // sent, and the server's version goes to the history then.
+    baixa.Gravar = [](const TMemTable& t, int r) {
         SqlParams params;
         for (const char* coluna :
              {"id", "empresa_id", "cliente_uuid", "tecnico_uuid", "status", "descricao", "data_inicio",
-              "data_concluida", "data_cancelada", "created_on", "updated_on", "ordem_uuid", "created_by"})
+              "data_concluida", "data_cancelada", "created_on", "updated_on", "ordem_uuid", "created_by", "versao"})
             params.set(QString::fromLatin1(coluna), t.value(r, QString::fromLatin1(coluna)));
         params.set(QStringLiteral("assin_tecnico"), t.value(r, QStringLiteral("assinatura_Tec")))
             .set(QStringLiteral("assin_cliente"), t.value(r, QStringLiteral("assinatura_Cli")));
-        try {
-            // A change of the device's own that the server refused is not overwritten: it waits to
-            // be sent, and the server's version goes to the history then.
-            grupos.Proxima();
-            const QString uuid = t.asString(r, QStringLiteral("ordem_uuid"));
-            if (t.asInteger(r, QStringLiteral("excluida")) != 0) {
-                // Deleted by the back office: the order leaves the device, the technician's unsent
-                // changes to it go to the history.
-                isolamento.Gravar(
-                    uuid, [&] { return RotuloOrdem(t.asInteger(r, QStringLiteral("id")), QString()); },
-                    [&] {
-                        RetirarOrdemDoDispositivo(uuid, MotivoHistorico::Excluida,
-                                                  DesfechoConflito::ExcluidaNoEscritorio, QString(), Funcionario_uuid);
-                    },
-                    false);
-                continue;
-            }
-            const bool novidade = !TIsolamentoSinc::VersaoNoDispositivo(
-                QStringLiteral("ordem_servico"), QStringLiteral("ordem_uuid"), uuid, QStringLiteral("versao_servidor"),
-                t.value(r, QStringLiteral("versao")));
-            params.set(QStringLiteral("versao"), t.value(r, QStringLiteral("versao")));
-            isolamento.Gravar(
-                uuid,
-                [&] {
-                    return RotuloOrdem(t.asInteger(r, QStringLiteral("id")),
-                                       t.asString(r, QStringLiteral("descricao")));
-                },
-                [&] {
-                    dm->conexao.exec(
-                        QStringLiteral(
-                            "INSERT INTO ordem_servico (id, empresa_id, cliente_uuid, tecnico_uuid, status, descricao, "
-                            "data_inicio, data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, created_on, "
-                            "updated_on, ordem_uuid, created_by, Indic_Sync, versao_servidor) VALUES (:id, "
-                            ":empresa_id, :cliente_uuid, :tecnico_uuid, :status, :descricao, :data_inicio, "
-                            ":data_concluida, :data_cancelada, :assin_tecnico, :assin_cliente, :created_on, "
-                            ":updated_on, :ordem_uuid, :created_by, 1, :versao) ON CONFLICT(ordem_uuid) DO UPDATE "
-                            "SET cliente_uuid = :cliente_uuid, tecnico_uuid = :tecnico_uuid, status = :status, "
-                            "descricao = :descricao, data_inicio = :data_inicio, data_concluida = :data_concluida, "
-                            "data_cancelada = :data_cancelada, assinatura_Tec = :assin_tecnico, assinatura_Cli = "
-                            ":assin_cliente, updated_on = :updated_on, ordem_uuid = :ordem_uuid, created_by = "
-                            ":created_by, Indic_Sync = 1, versao_servidor = :versao "
-                            "WHERE IFNULL(ordem_servico.Indic_Sync, 1) <> 0"),
-                        params);
-                },
-                novidade);
-        } catch (const std::exception& e) {
-            Notificar(Notifica,
-                      QStringLiteral("Erro ao sincronizar OS ID ") + t.asString(r, QStringLiteral("id")) +
-                          QStringLiteral(":") + kQuebra + Msg(e),
-                      mtError);
-            return false;
-        }
-    }
-    grupos.Confirmar();
-    isolamento.Concluir();
-    return true;
+        dm->conexao.exec(
+            QStringLiteral(
+                "INSERT INTO ordem_servico (id, empresa_id, cliente_uuid, tecnico_uuid, status, descricao, "
+                "data_inicio, data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, created_on, "
+                "updated_on, ordem_uuid, created_by, Indic_Sync, versao_servidor) VALUES (:id, "
+                ":empresa_id, :cliente_uuid, :tecnico_uuid, :status, :descricao, :data_inicio, "
+                ":data_concluida, :data_cancelada, :assin_tecnico, :assin_cliente, :created_on, "
+                ":updated_on, :ordem_uuid, :created_by, 1, :versao) ON CONFLICT(ordem_uuid) DO UPDATE "
+                "SET cliente_uuid = :cliente_uuid, tecnico_uuid = :tecnico_uuid, status = :status, "
+                "descricao = :descricao, data_inicio = :data_inicio, data_concluida = :data_concluida, "
+                "data_cancelada = :data_cancelada, assinatura_Tec = :assin_tecnico, assinatura_Cli = "
+                ":assin_cliente, updated_on = :updated_on, ordem_uuid = :ordem_uuid, created_by = "
+                ":created_by, Indic_Sync = 1, versao_servidor = :versao "
+                "WHERE IFNULL(ordem_servico.Indic_Sync, 1) <> 0"),
+            params);
+    };
+    baixa.AvisarFalhaDaConsulta = true;
+    baixa.Falha = [](const TMemTable& t, int r, const std::exception& e) {
+        if (r < 0)
+            return MensagemErro(Msg(e));
+        return QStringLiteral("Erro ao sincronizar OS ID ") + t.asString(r, QStringLiteral("id")) +
+               QStringLiteral(":") + kQuebra + Msg(e);
+    };
+    return BaixarTabela(baixa, Notifica);
 }
 
 bool TOrdemServicoModel::EnviarOrdemParaServidor(const QString& OrdemUUID, const TNotificaCallback& Notifica)

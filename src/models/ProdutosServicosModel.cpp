@@ -1,8 +1,7 @@
 #include "models/ProdutosServicosModel.h"
 
 #include "db/Tdm.h"
-#include "models/PendenciasSincModel.h"
-#include "sync/IsolamentoSinc.h"
+#include "sync/BaixaSinc.h"
 #include "sync/RotulosSinc.h"
 
 namespace {
@@ -58,36 +57,21 @@ QString FiltroDoTipo(int tipo)
 bool TProdutosServicosModel::SincronizarProdutosServicos(int EmpresaID, const QDateTime& LastMod,
                                                          const TNotificaCallback& Notifica)
 {
-    TIsolamentoSinc isolamento(QStringLiteral("produto_servico"), TPendenciasSincModel::Recebimento,
-                               TTipoRegistroSinc::ProdutoServico, QString(), Notifica);
-    TMemTable remoto;
-    try {
-        // Entries the device could not store before come again, however old.
-        remoto = isolamento.BaixarComPendentes(
-            QStringLiteral("SELECT ") + kColunas +
-                QStringLiteral(" FROM produto_servico WHERE empresa_id = :empresa_id AND "),
-            QStringLiteral("updated_on > :updated_on"),
-            QStringLiteral("prodserver_uuid = :uuid AND updated_on <= :updated_on"),
-            {{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("updated_on"), LastMod}});
-    } catch (const std::exception& e) {
-        Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
-        return false;
-    }
-    const int n = remoto.rowCount();
-    for (int i = 0; i < n; ++i) {
-        Notificar(Notifica, QStringLiteral("Baixando Produto/Serviço %1 de %2").arg(i + 1).arg(n), mtInformation);
-        try {
-            isolamento.Gravar(
-                remoto.asString(i, QStringLiteral("prodserver_uuid")),
-                [&] { return RotuloProdutoServico(remoto.asString(i, QStringLiteral("descricao"))); },
-                [&] { dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(remoto, i)); });
-        } catch (const std::exception& e) {
-            Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
-            return false;
-        }
-    }
-    isolamento.Concluir();
-    return true;
+    TBaixaTabela baixa{
+        QStringLiteral("produto_servico"), TTipoRegistroSinc::ProdutoServico, QString(),
+        QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM produto_servico WHERE empresa_id = :empresa_id AND "),
+        QStringLiteral("updated_on > :updated_on"), QStringLiteral("prodserver_uuid = :uuid AND updated_on <= :updated_on"),
+        {{QStringLiteral("empresa_id"), EmpresaID}, {QStringLiteral("updated_on"), LastMod}},
+        QStringLiteral("prodserver_uuid")};
+    baixa.Progresso = [](const TMemTable&, int i, int n) {
+        return QStringLiteral("Baixando Produto/Serviço %1 de %2").arg(i + 1).arg(n);
+    };
+    baixa.Rotulo = [](const TMemTable& t, int i) {
+        return RotuloProdutoServico(t.asString(i, QStringLiteral("descricao")));
+    };
+    baixa.Gravar = [](const TMemTable& t, int i) { dm->conexao.exec(kUpsertLocal, ParametrosDaLinhaRemota(t, i)); };
+    baixa.AvisarFalhaDaConsulta = true;
+    return BaixarTabela(baixa, Notifica);
 }
 
 void TProdutosServicosModel::GetListar(int OffSet, int Limit, const QString& Filtro, int tipo, TMemTable& dsLista,

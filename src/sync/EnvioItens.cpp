@@ -62,7 +62,7 @@ TEnvioTabela EnvioDeItens(const QString& DispKey, const QString& TecnicoUUID)
             {},
             [](const TRegistroLocal& r) { return !InserirNovos({r}).isEmpty(); },
             ComandoHistoricoDoServidor(TabelaItens(), MotivoHistorico::Substituida),
-            {{QStringLiteral("dispositivo"), DispKey}, {QStringLiteral("tecnico"), TecnicoUUID}}};
+            AutoriaSinc(DispKey, TecnicoUUID)};
 }
 
 TTextosDesfecho Textos(const TRegistroLocal& Registro)

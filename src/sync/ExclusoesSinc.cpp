@@ -36,14 +36,13 @@ QString Rotulo(const TTabelaSincronizada& Tabela, const QString& Descricao, cons
 
 // A record the server deleted leaves the device; the technician's unsent change to it goes to the
 // server's history first, and the summary names it.
-void RetirarRegistro(const TTabelaSincronizada& Tabela, const QString& Uuid, const QString& TecnicoUUID)
+void RetirarRegistro(const TTabelaSincronizada& Tabela, const QString& Uuid, const SqlParams& Autoria)
 {
     const TMemTable linha = dm->conexao.query(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = :uuid AND Indic_Sync = 0").arg(Tabela.Nome, Tabela.Chave),
         {{QStringLiteral("uuid"), Uuid}});
     if (!linha.isEmpty()) {
-        const TEnvioTabela envio{
-            Tabela, {}, {}, {}, {{QStringLiteral("dispositivo"), QString()}, {QStringLiteral("tecnico"), TecnicoUUID}}};
+        const TEnvioTabela envio{Tabela, {}, {}, {}, Autoria};
         GuardarVersaoDoDispositivo(envio, RegistroDaLinha(Tabela, linha, 0), MotivoHistorico::Excluida);
         TResumoSincronizacao::Conflito(Rotulo(Tabela, linha.asString(0, QStringLiteral("descricao")),
                                               linha.asString(0, QStringLiteral("ordem_uuid"))) +
@@ -119,8 +118,8 @@ bool TExclusoesSinc::Enviar(const QString& TecnicoUUID, const TNotificaCallback&
     return true;
 }
 
-bool TExclusoesSinc::Receber(int EmpresaID, const QString& TecnicoUUID, const QDateTime& Marca,
-                             const TNotificaCallback& Notifica)
+bool TExclusoesSinc::Receber(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey,
+                             const QDateTime& Marca, const TNotificaCallback& Notifica)
 {
     TIsolamentoSinc isolamento(kLog, TPendenciasSincModel::Recebimento, TTipoRegistroSinc::Item, TecnicoUUID, Notifica);
     try {
@@ -139,9 +138,10 @@ bool TExclusoesSinc::Receber(int EmpresaID, const QString& TecnicoUUID, const QD
                 [&] {
                     if (nome == TabelaOrdens().Nome)
                         RetirarOrdemDoDispositivo(uuid, MotivoHistorico::Excluida,
-                                                  DesfechoConflito::ExcluidaNoEscritorio, QString(), TecnicoUUID);
+                                                  DesfechoConflito::ExcluidaNoEscritorio,
+                                                  AutoriaSinc(DispKey, TecnicoUUID));
                     else if (const TTabelaSincronizada* tabela = TabelaDeNome(nome))
-                        RetirarRegistro(*tabela, uuid, TecnicoUUID);
+                        RetirarRegistro(*tabela, uuid, AutoriaSinc(DispKey, TecnicoUUID));
                 },
                 false);
         }

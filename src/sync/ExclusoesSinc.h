@@ -22,6 +22,7 @@ public:
     static bool Enviar(const QString& TecnicoUUID, const TNotificaCallback& Notifica = {});
     // The company's deletions logged on the server after Marca leave the device; a record the
     // technician changed and did not send goes to the server's history first.
-    static bool Receber(int EmpresaID, const QString& TecnicoUUID, const QDateTime& Marca,
+    // DispKey names the device in the history.
+    static bool Receber(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey, const QDateTime& Marca,
                         const TNotificaCallback& Notifica = {});
 };

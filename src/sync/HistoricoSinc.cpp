@@ -2,6 +2,7 @@
 
 #include "db/Tdm.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 namespace {
@@ -15,7 +16,28 @@ QStringList ColunasDaVersao(const TTabelaSincronizada& Tabela)
     return colunas;
 }
 
+// The digest of a version's values: the history keeps a device's version once however often it is
+// sent, and keeps apart two devices' different versions made on the same server version.
+QString DigestoDaVersao(const SqlParams& Params, const QStringList& Colunas)
+{
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    for (const QString& coluna : Colunas) {
+        const QVariant* dado = Params.find(coluna);
+        const QVariant valor = dado ? *dado : QVariant();
+        md5.addData(valor.isNull() ? QByteArrayLiteral("\0N")
+                                   : (valor.typeId() == QMetaType::QByteArray ? valor.toByteArray()
+                                                                               : valor.toString().toUtf8()));
+        md5.addData(QByteArrayLiteral("\0|"));
+    }
+    return QString::fromLatin1(md5.result().toHex());
+}
+
 } // namespace
+
+SqlParams AutoriaSinc(const QString& DispKey, const QString& Tecnico)
+{
+    return {{QStringLiteral("dispositivo"), DispKey}, {QStringLiteral("tecnico"), Tecnico}};
+}
 
 QString ComandoHistoricoDoServidor(const TTabelaSincronizada& Tabela, const QString& Motivo)
 {
@@ -40,10 +62,12 @@ void GuardarVersaoDoDispositivo(const TEnvioTabela& Envio, const TRegistroLocal&
         params.set(coluna, ParametroDoCampo(Envio, Registro, coluna));
     }
     params.set(tabela.Chave, Registro.Uuid);
+    params.set(QStringLiteral("digesto"), DigestoDaVersao(params, ColunasDaVersao(tabela)));
     // One row per version the device held: a run cut and retried adds nothing.
     dm->conexao_Remota.exec(
         QStringLiteral("INSERT IGNORE INTO %1 (%2, versao, origem, motivo, substituida_por_dispositivo, "
-                       "substituida_por_tecnico) VALUES (%3, :versao, 'dispositivo', :motivo, :dispositivo, :tecnico)")
+                       "substituida_por_tecnico, versao_do_dispositivo) VALUES (%3, :versao, 'dispositivo', "
+                       ":motivo, :dispositivo, :tecnico, :digesto)")
             .arg(tabela.Historico(), ColunasDaVersao(tabela).join(QStringLiteral(", ")),
                  marcadores.join(QStringLiteral(", "))),
         params);

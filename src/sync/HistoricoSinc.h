@@ -22,6 +22,10 @@ inline const QString AlteradoNoEscritorio =
     QStringLiteral(": alterado também no escritório; versão do dispositivo enviada");
 } // namespace DesfechoConflito
 
+// Who replaced a version, as the history's statements name it: the device (:dispositivo, empty when
+// unknown) and the technician (:tecnico).
+SqlParams AutoriaSinc(const QString& DispKey, const QString& Tecnico);
+
 // The statement that copies the server's row :uuid in version :versao into its history, naming
 // the device (:dispositivo) and technician (:tecnico) that replaced it.
 QString ComandoHistoricoDoServidor(const TTabelaSincronizada& Tabela, const QString& Motivo);

@@ -52,7 +52,7 @@ bool TReatribuicaoSinc::Conferir(int EmpresaID, const QString& TecnicoUUID, cons
         for (auto dono = donos.cbegin(); dono != donos.cend(); ++dono)
             if (dono.value() != TecnicoUUID)
                 RetirarOrdemDoDispositivo(dono.key(), MotivoHistorico::Reatribuida, DesfechoConflito::Reatribuida,
-                                          DispKey, TecnicoUUID);
+                                          AutoriaSinc(DispKey, TecnicoUUID));
     } catch (const std::exception& e) {
         Notificar(Notifica, QStringLiteral("Falha ao conferir as ordens do técnico: ") + QString::fromUtf8(e.what()),
                   mtError);

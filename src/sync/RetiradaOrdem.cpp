@@ -23,27 +23,26 @@ int GuardarNaoEnviados(const TTabelaSincronizada& Tabela, const QString& Selecao
 } // namespace
 
 void RetirarOrdemDoDispositivo(const QString& OrdemUuid, const QString& Motivo, const QString& Desfecho,
-                               const QString& DispKey, const QString& Tecnico)
+                               const SqlParams& Autoria)
 {
     const TMemTable ordem =
         dm->conexao.query(QStringLiteral("SELECT id, descricao FROM ordem_servico WHERE ordem_uuid = :ordem_uuid"),
                           {{QStringLiteral("ordem_uuid"), OrdemUuid}});
     if (ordem.isEmpty())
         return;
-    const SqlParams autoria{{QStringLiteral("dispositivo"), DispKey}, {QStringLiteral("tecnico"), Tecnico}};
     const int guardados =
         GuardarNaoEnviados(
             TabelaOrdens(),
             QStringLiteral("SELECT * FROM ordem_servico WHERE ordem_uuid = :ordem_uuid AND Indic_Sync = 0"), OrdemUuid,
-            Motivo, autoria) +
+            Motivo, Autoria) +
         GuardarNaoEnviados(TabelaItens(),
                            QStringLiteral("SELECT * FROM ordem_servico_itens WHERE ordem_uuid = :ordem_uuid AND "
                                           "Indic_Sync = 0"),
-                           OrdemUuid, Motivo, autoria) +
+                           OrdemUuid, Motivo, Autoria) +
         GuardarNaoEnviados(TabelaAnexos(),
                            QStringLiteral("SELECT * FROM ordem_servico_anexos WHERE ordem_uuid = :ordem_uuid AND "
                                           "Indic_Sync = 0"),
-                           OrdemUuid, Motivo, autoria);
+                           OrdemUuid, Motivo, Autoria);
     // Its items and attachments go with it (the local foreign keys cascade).
     dm->conexao.exec(QStringLiteral("DELETE FROM ordem_servico WHERE ordem_uuid = :ordem_uuid"),
                      {{QStringLiteral("ordem_uuid"), OrdemUuid}});

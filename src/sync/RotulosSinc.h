@@ -11,3 +11,7 @@ QString RotuloItem(const QString& Descricao, const QString& OrdemUUID);
 QString RotuloAnexo(const QString& Descricao, int Item, const QString& OrdemUUID);
 QString RotuloCliente(const QString& Razao);
 QString RotuloProdutoServico(const QString& Descricao);
+
+// Why an item or attachment waits: its order is not on the device yet (the device refused it, or it
+// reached the server after this run fetched the orders).
+inline const QString MotivoSemOrdem = QStringLiteral("a ordem de serviço ainda não está no aparelho");

@@ -1,7 +1,8 @@
 #include "views/FrmSincronizacao.h"
 
 #include "common/Pausa.h"
-#include "views/ThreadSincronizacao.h"
+#include "documentos/RelatoriosNumerados.h"
+#include "sync/ThreadSincronizacao.h"
 #include "ui/AppStyle.h"
 #include "ui/Dialogs.h"
 #include "ui/HeaderBar.h"
@@ -198,6 +199,8 @@ void TfrmSinc::IniciarExecucao()
                     TLoading::Hide();
             });
         });
+    // A report made before its order had a number goes up made again with the number.
+    execucao->AntesDosAnexos(&NumerarRelatoriosAnexados);
     FExecutando = true;
     connect(execucao, &QThread::finished, this, [this, execucao] { ThreadTerminate(*execucao); });
     connect(execucao, &QThread::finished, execucao, &QObject::deleteLater);

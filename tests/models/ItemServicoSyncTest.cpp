@@ -2,6 +2,7 @@
 #include "ItensAnexosFixture.h"
 
 #include "controllers/OrdemServicoItensController.h"
+#include "db/DateTimeUtil.h"
 #include "models/OrdemServicoItensModel.h"
 #include "models/PendenciasSincModel.h"
 
@@ -188,7 +189,7 @@ TEST_F(ItensSyncTest, DownloadTakesOnlyTheCompanysItemsOfTheLoggedInTechnician)
     EXPECT_TRUE(avisos.textos(mtError).isEmpty());
 }
 
-TEST_F(ItensSyncTest, ItemOfAnOrderNotOnTheDeviceIsSkippedQuietly)
+TEST_F(ItensSyncTest, ItemOfAnOrderNotOnTheDeviceWaitsForItAndArrivesWithIt)
 {
     OrdemEmTodaParte(kOrdem);
     InserirOrdemServidor(servidor->admin(), QStringLiteral("{SO-NO-SERVIDOR}"));
@@ -198,12 +199,24 @@ TEST_F(ItensSyncTest, ItemOfAnOrderNotOnTheDeviceIsSkippedQuietly)
     b->usar();
     Notificacoes avisos;
     ASSERT_TRUE(Receber(avisos));
-    EXPECT_EQ(avisos.textos(mtInformation), QStringList{QStringLiteral("Atualizando item: Presente")});
+    EXPECT_TRUE(avisos.textos(mtInformation).contains(QStringLiteral("Atualizando item: Presente")));
     EXPECT_TRUE(avisos.textos(mtError).isEmpty());
     const TMemTable itens = ItensNoDispositivo();
     ASSERT_EQ(itens.rowCount(), 1);
     EXPECT_EQ(itens.asString(0, "item_uuid"), QStringLiteral("{I-PRESENTE}"));
     EXPECT_EQ(itens.asInteger(0, "Indic_Sync"), 1);
+    const auto esperando = [] {
+        return TPendenciasSincModel::Uuids(QStringLiteral("ordem_servico_itens"), TPendenciasSincModel::Recebimento,
+                                           kTecnico);
+    };
+    EXPECT_EQ(esperando(), QStringList{QStringLiteral("{I-AUSENTE}")});
+
+    // The order reaches the device: the item that waited comes with the next download, however old.
+    InserirOrdemLocal(QStringLiteral("{SO-NO-SERVIDOR}"), kEmpresa, kTecnico);
+    ASSERT_TRUE(TItemServicoController::SincronizarItensAtualizados(kEmpresa, kTecnico, NowUtc().addDays(1),
+                                                                    avisos.callback()));
+    EXPECT_EQ(ItensNoDispositivo().rowCount(), 2);
+    EXPECT_TRUE(esperando().isEmpty());
 }
 
 TEST_F(ItensSyncTest, ItemWhoseOrderTheServerLacksSendsTheOrderFirst)

@@ -284,7 +284,7 @@ TEST_F(AnexosSyncTest, DownloadTakesOnlyTheCompanysAttachmentsOfTheLoggedInTechn
     EXPECT_TRUE(avisos.textos(mtError).isEmpty());
 }
 
-TEST_F(AnexosSyncTest, AttachmentOfAnOrderNotOnTheDeviceIsSkippedQuietly)
+TEST_F(AnexosSyncTest, AttachmentOfAnOrderNotOnTheDeviceWaitsForItInTheList)
 {
     OrdemEmTodaParte(kOrdem);
     InserirOrdemServidor(servidor->admin(), QStringLiteral("{SO-NO-SERVIDOR}"));
@@ -294,12 +294,15 @@ TEST_F(AnexosSyncTest, AttachmentOfAnOrderNotOnTheDeviceIsSkippedQuietly)
     b->usar();
     Notificacoes avisos;
     ASSERT_TRUE(Receber(avisos));
-    EXPECT_EQ(avisos.textos(mtInformation), QStringList{QStringLiteral("Atualizando item: {A-PRESENTE}")});
+    EXPECT_TRUE(avisos.textos(mtInformation).contains(QStringLiteral("Atualizando item: {A-PRESENTE}")));
     EXPECT_TRUE(avisos.textos(mtError).isEmpty());
     const TMemTable anexos = AnexosNoDispositivo();
     ASSERT_EQ(anexos.rowCount(), 1);
     EXPECT_EQ(anexos.asString(0, "item_uuid"), QStringLiteral("{A-PRESENTE}"));
     EXPECT_EQ(anexos.asInteger(0, "Indic_Sync"), 1);
+    EXPECT_EQ(TPendenciasSincModel::Uuids(QStringLiteral("ordem_servico_anexos"), TPendenciasSincModel::Recebimento,
+                                          kTecnico),
+              QStringList{QStringLiteral("{A-AUSENTE}")});
 }
 
 TEST_F(AnexosSyncTest, ServerChangeReplacesTheAttachmentOnTheDevice)

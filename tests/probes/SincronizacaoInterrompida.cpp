@@ -5,7 +5,7 @@
 // loses its power.
 //   tarvik_sync_probe EMPRESA_ID TECNICO_UUID TEXTO
 #include "db/Tdm.h"
-#include "views/ThreadSincronizacao.h"
+#include "sync/ThreadSincronizacao.h"
 
 #include <QCoreApplication>
 #include <QThread>

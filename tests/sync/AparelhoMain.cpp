@@ -7,7 +7,7 @@
 // sets the device's clock that far behind. Exit status 0 when the run reported nothing wrong.
 #include "db/Tdm.h"
 #include "support/RelogioFixo.h"
-#include "views/ThreadSincronizacao.h"
+#include "sync/ThreadSincronizacao.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -142,9 +142,11 @@ void ConferirNumeros(QStringList& V, const TRetrato& S, const TLivro& Livro)
     }
 }
 
-// Whether the server's history of the table keeps that value of the field for the record.
-bool NoHistorico(TMySqlConnection& Servidor, const TTabelaSim& Tabela, const QString& Uuid, const QString& Campo,
-                 const QString& Valor)
+// Why the server's history of the table keeps that value of the field for the record ("substituida",
+// "excluida", "reatribuida"), or empty when it does not keep it. A reason other than a replacement
+// comes first: it tells the version was set aside on purpose, not lost to a clash.
+QString MotivoNoHistorico(TMySqlConnection& Servidor, const TTabelaSim& Tabela, const QString& Uuid,
+                          const QString& Campo, const QString& Valor)
 {
     const QString historico = Tabela.nome + QStringLiteral("_historico");
     const bool existe =
@@ -154,17 +156,17 @@ bool NoHistorico(TMySqlConnection& Servidor, const TTabelaSim& Tabela, const QSt
                     {{QStringLiteral("t"), historico}, {QStringLiteral("c"), Campo}})
             .toInt() > 0;
     if (!existe)
-        return false;
+        return {};
     QString comparar = QStringLiteral("%1 = :v").arg(Campo);
     if (Campo == QLatin1String("quantidade") || Campo == QLatin1String("valor_unitario"))
         comparar = QStringLiteral("ROUND(%1, 4) = ROUND(:v, 4)").arg(Campo);
     else if (Campo == QLatin1String("arquivo_anexo"))
         comparar = QStringLiteral("MD5(%1) = :v").arg(Campo);
     return Servidor
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :u AND %3")
-                           .arg(historico, Tabela.chave, comparar),
-                       {{QStringLiteral("u"), Uuid}, {QStringLiteral("v"), Valor}})
-               .toInt() > 0;
+        .scalar(QStringLiteral("SELECT motivo FROM %1 WHERE %2 = :u AND %3 ORDER BY motivo = 'substituida' LIMIT 1")
+                    .arg(historico, Tabela.chave, comparar),
+                {{QStringLiteral("u"), Uuid}, {QStringLiteral("v"), Valor}})
+        .toString();
 }
 
 void ConferirVersoes(QStringList& V, TFrota& Frota, const TRetrato& S, const TLivro& Livro)
@@ -199,9 +201,10 @@ void ConferirVersoes(QStringList& V, TFrota& Frota, const TRetrato& S, const TLi
                 QStringLiteral("%1.%2 = '%3' (%4, passo %5)").arg(c.uuid, c.campo, v.valor, v.autor).arg(v.passo);
             if (!c.tabela->guardaVersoes && vivas.size() > 1 && !excluido)
                 continue;
-            if (!NoHistorico(Frota.retaguarda(), *c.tabela, c.uuid, c.campo, v.valor))
+            const QString motivo = MotivoNoHistorico(Frota.retaguarda(), *c.tabela, c.uuid, c.campo, v.valor);
+            if (motivo.isEmpty())
                 V << QStringLiteral("historico: perdida a versão %1; no servidor ficou '%2'").arg(versao, final);
-            else if (vivas.size() == 1 && !excluido)
+            else if (vivas.size() == 1 && !excluido && motivo == QLatin1String("substituida"))
                 V << QStringLiteral("mesclagem: a versão %1 foi para o histórico sem conflito no campo; no "
                                     "servidor ficou '%2'")
                          .arg(versao, final);

@@ -17,19 +17,9 @@
 
 namespace {
 
-// What the test run draws from: the kinds the synchronisation brings to the same state today.
-// Widen these as the synchronisation learns the rest; "--ops=all --faults=all" shows what is left.
-// Left out for now, and the rule each breaks:
-//   excluir-item, excluir-anexo, ret-excluir-item, ret-excluir-anexo, ret-excluir-ordem  ressurreicao
-//     (deletions do not cross: a device's comes back, the back office's stays on the devices);
-//   reatribuir  conteudo (an order given to another technician stays on the old one's devices);
-//   editar-item  historico (an item's upload overwrites the server's version without a trace);
-//   editar-ordem, ret-editar-ordem  mesclagem (an order travels as a whole row: a change to one field
-//     carries stale values of the others over changes made elsewhere, which go to the history).
-const char* const kOperacoesQueConvergem = "criar-ordem,status,criar-item,criar-anexo,editar-cliente,"
-                                           "ret-criar-ordem,ret-criar-item,ret-editar-item,ret-criar-anexo,"
-                                           "ret-editar-anexo,ret-editar-cliente";
-const char* const kFalhasQueConvergem = "all";
+// What a run draws from unless told otherwise: every operation and every fault.
+const char* const kOperacoesPadrao = "all";
+const char* const kFalhasPadrao = "all";
 
 constexpr int kSementesPadrao = 6;
 
@@ -65,8 +55,8 @@ int main(int argc, char** argv)
     QString erro;
     TConfiguracao config;
     config.operacoes =
-        LerOperacoes(Valor(args, QStringLiteral("--ops"), QString::fromLatin1(kOperacoesQueConvergem)), erro);
-    config.falhas = LerFalhas(Valor(args, QStringLiteral("--faults"), QString::fromLatin1(kFalhasQueConvergem)), erro);
+        LerOperacoes(Valor(args, QStringLiteral("--ops"), QString::fromLatin1(kOperacoesPadrao)), erro);
+    config.falhas = LerFalhas(Valor(args, QStringLiteral("--faults"), QString::fromLatin1(kFalhasPadrao)), erro);
     config.passos = Valor(args, QStringLiteral("--steps"), QString::number(config.passos)).toInt();
     if (!erro.isEmpty()) {
         Imprimir(QStringLiteral("unknown kinds: %1 (see --help)").arg(erro));

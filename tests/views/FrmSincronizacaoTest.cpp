@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(, ServidorPerdidoTest,
                                              QStringLiteral("Falha ao enviar: "), kFalhaConexao, 0},
                              // The item download lets the failure out; the run reports an unexpected error.
                              ServidorPerdido{"WhileReceivingItems",
-                                             "FROM ordem_servico_itens i JOIN",
+                                             "FROM ordem_servico_itens f JOIN",
                                              10,
                                              {},
                                              {QStringLiteral("Erro na sincronização, solicite suporte.."), mtError},

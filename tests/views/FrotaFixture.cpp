@@ -8,7 +8,7 @@
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "controllers/OrdemServicoItensController.h"
 #include "controllers/StartupController.h"
-#include "views/ThreadSincronizacao.h"
+#include "sync/ThreadSincronizacao.h"
 
 #include <QImage>
 #include <QMutex>

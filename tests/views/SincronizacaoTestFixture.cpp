@@ -10,7 +10,7 @@
 #include "controllers/OrdemServicoItensController.h"
 #include "controllers/StartupController.h"
 #include "db/Tdm.h"
-#include "views/ThreadSincronizacao.h"
+#include "sync/ThreadSincronizacao.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalResult.h"
 #include "ui/TvkButton.h"

@@ -34,12 +34,32 @@ void TcpProxy::Reabrir()
     m_trecho.clear();
     m_acao = {};
     m_comandoAlvo = 0;
+    m_naResposta = {};
+    m_naProximaExecucao = false;
     m_comandos = 0;
     m_cortado = false;
     m_servidor.listen(QHostAddress::LocalHost, m_porta);
 }
 
-qsizetype TcpProxy::ContarComandos(TLeitorPacotes& leitor, const QByteArray& dados, bool& cortarNaResposta)
+void TcpProxy::CortarNaRespostaAoVer(const QByteArray& trecho)
+{
+    m_trecho = trecho;
+    m_naResposta = [this] {
+        Cortar();
+        return false;
+    };
+}
+
+void TcpProxy::AgirNaRespostaAoVer(const QByteArray& trecho, std::function<void()> acao)
+{
+    m_trecho = trecho;
+    m_naResposta = [acao = std::move(acao)] {
+        acao();
+        return true;
+    };
+}
+
+qsizetype TcpProxy::ContarComandos(TLeitorPacotes& leitor, const QByteArray& dados, TNaResposta& naResposta)
 {
     qsizetype pos = 0;
     while (pos < dados.size()) {
@@ -48,10 +68,16 @@ qsizetype TcpProxy::ContarComandos(TLeitorPacotes& leitor, const QByteArray& dad
             const auto comando = quint8(dados.at(pos));
             if (comando == kComQuery || comando == kComStmtExecute) {
                 ++m_comandos;
+                // A text query holds the text itself; a prepared one runs at its next execution.
+                if (std::exchange(m_naProximaExecucao, false))
+                    naResposta = std::exchange(m_naResposta, {});
                 if (m_comandos == m_comandoAlvo) {
                     if (m_momento == TMomento::AntesDoServidor)
                         return qMax<qsizetype>(0, pos - kCabecalho);
-                    cortarNaResposta = true;
+                    naResposta = [this] {
+                        Cortar();
+                        return false;
+                    };
                 }
             }
         }
@@ -80,22 +106,25 @@ void TcpProxy::Aceitar()
         // The text looked for may arrive split between two reads.
         auto janela = std::make_shared<QByteArray>();
         auto leitor = std::make_shared<TLeitorPacotes>();
-        auto cortarNaResposta = std::make_shared<bool>(false);
-        connect(cliente, &QTcpSocket::readyRead, this, [this, cliente, servidor, janela, leitor, cortarNaResposta] {
+        auto naResposta = std::make_shared<TNaResposta>();
+        connect(cliente, &QTcpSocket::readyRead, this, [this, cliente, servidor, janela, leitor, naResposta] {
             const QByteArray dados = cliente->readAll();
             if (cliente->property(kMudo).toBool())
                 return;
             janela->append(dados);
             if (!m_trecho.isEmpty() && janela->contains(m_trecho)) {
-                if (!m_acao) {
+                m_trecho.clear();
+                if (m_naResposta)
+                    m_naProximaExecucao = true;
+                else if (m_acao)
+                    std::exchange(m_acao, {})();
+                else {
                     Cortar();
                     return;
                 }
-                m_trecho.clear();
-                std::exchange(m_acao, {})();
             }
             *janela = janela->right(qMax<qsizetype>(m_trecho.size(), 1));
-            const qsizetype permitido = ContarComandos(*leitor, dados, *cortarNaResposta);
+            const qsizetype permitido = ContarComandos(*leitor, dados, *naResposta);
             if (permitido >= 0) {
                 servidor->write(dados.left(permitido));
                 servidor->flush();
@@ -104,12 +133,10 @@ void TcpProxy::Aceitar()
             }
             servidor->write(dados);
         });
-        connect(servidor, &QTcpSocket::readyRead, this, [this, cliente, servidor, cortarNaResposta] {
-            // The server ran the statement; its answer is lost with the connection.
-            if (*cortarNaResposta) {
-                Cortar();
+        connect(servidor, &QTcpSocket::readyRead, this, [cliente, servidor, naResposta] {
+            // The server ran the statement: its answer may be lost with the connection.
+            if (*naResposta && !std::exchange(*naResposta, {})())
                 return;
-            }
             const QByteArray resposta = servidor->readAll();
             if (!cliente->property(kMudo).toBool())
                 cliente->write(resposta);

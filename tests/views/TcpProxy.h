@@ -11,6 +11,8 @@
 // listening any more until Reabrir:
 // - the first time the application sends a given text (a statement), before the text goes on;
 //   or, instead of the cut, a step of the test's own runs there and the text then goes on;
+// - when the server answers the first statement whose text (or prepared text) holds a given text:
+//   the answer is lost with the connection, or a step of the test's own runs before it goes on;
 // - at the n-th statement the application runs (text queries and prepared-statement executions,
 //   counted over every connection), either before it reaches the server or after the server ran
 //   it but before its answer gets back.
@@ -28,6 +30,8 @@ public:
         m_trecho = trecho;
         m_acao = std::move(acao);
     }
+    void CortarNaRespostaAoVer(const QByteArray& trecho);
+    void AgirNaRespostaAoVer(const QByteArray& trecho, std::function<void()> acao);
     void CortarNoComando(int n, TMomento momento)
     {
         m_comandoAlvo = n;
@@ -48,7 +52,9 @@ private:
     void Aceitar();
     void Cortar();
     // How many bytes of the client's data may go on before the cut; -1 when all of it may.
-    qsizetype ContarComandos(TLeitorPacotes& leitor, const QByteArray& dados, bool& cortarNaResposta);
+    // What happens when the server answers the statement: true when the answer may go on.
+    using TNaResposta = std::function<bool()>;
+    qsizetype ContarComandos(TLeitorPacotes& leitor, const QByteArray& dados, TNaResposta& naResposta);
 
     QTcpServer m_servidor;
     quint16 m_destino;
@@ -59,4 +65,7 @@ private:
     TMomento m_momento = TMomento::AntesDoServidor;
     int m_comandos = 0;
     bool m_cortado = false;
+    // Armed when the text of a *NaRespostaAoVer was seen: the next statement run gets it.
+    TNaResposta m_naResposta;
+    bool m_naProximaExecucao = false;
 };

@@ -1,4 +1,4 @@
-#include "views/ThreadSincronizacao.h"
+#include "sync/ThreadSincronizacao.h"
 
 #include "common/Pausa.h"
 #include "controllers/AlteracoesPendentesController.h"
@@ -14,7 +14,6 @@
 #include "controllers/ServerController.h"
 #include "controllers/UltimaSincronizacaoController.h"
 #include "db/DateTimeUtil.h"
-#include "documentos/RelatoriosNumerados.h"
 
 #include <exception>
 
@@ -172,7 +171,7 @@ void TThreadSincronizacao::Executar()
                          [&](const QDateTime& marca) { return TOrdemServicoController::Sincronizar(E, F, marca, N); }},
                         {QStringLiteral("Recebendo exclusões..."),
                          [&](const QDateTime& marca) {
-                             return TOrdemServicoController::ReceberExclusoes(E, F, marca, N);
+                             return TOrdemServicoController::ReceberExclusoes(E, F, K, marca, N);
                          }},
                         {QStringLiteral("Enviando Itens dos serviços..."),
                          [&](const QDateTime&) { return TItemServicoController::UploadItensNaoEnviados(E, F, K, N); }},
@@ -180,10 +179,9 @@ void TThreadSincronizacao::Executar()
                          [&](const QDateTime& marca) {
                              return TItemServicoController::SincronizarItensAtualizados(E, F, marca, N);
                          }},
-                        // A report made before its order had a number goes up made again with the number.
                         {QStringLiteral("Enviando Anexos dos serviços..."),
                          [&](const QDateTime&) {
-                             return NumerarRelatoriosAnexados(N) &&
+                             return (!FAntesDosAnexos || FAntesDosAnexos(N)) &&
                                     TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(E, F, K, N);
                          }},
                         {QStringLiteral("Sincronizando Anexos dos serviços..."), [&](const QDateTime& marca) {

@@ -29,6 +29,11 @@ public:
     TThreadSincronizacao(int EmpresaID, const QString& FuncionarioUUID, const TGruposSincronizacao& Grupos,
                          TNotificaCallback Notifica, std::function<void()> OcultarLoading);
 
+    // Runs just before the attachments go up, once the orders have their numbers (the screen makes
+    // again there the reports attached before their order had a number). False stops the run. Set
+    // it before the run starts.
+    void AntesDosAnexos(std::function<bool(const TNotificaCallback&)> Preparar) { FAntesDosAnexos = std::move(Preparar); }
+
     // 1 as soon as any step reported an error-kind notification. Read it after the thread ended.
     int FalhaConexao() const { return vFalhaConexao; }
     // Whether an error raised by an operation ended the run, and its message. Read after the thread ended.
@@ -63,6 +68,7 @@ private:
     const TGruposSincronizacao FGrupos;
     const TNotificaCallback FNotifica;
     const std::function<void()> FOcultarLoading;
+    std::function<bool(const TNotificaCallback&)> FAntesDosAnexos;
     // What every operation of the run reports through: errors set the failure flag first.
     const TNotificaCallback N;
     std::atomic<int> vFalhaConexao{0};
