@@ -39,6 +39,19 @@ if [ "$exists" = 0 ]; then
   fi
 fi
 
+# A demo database made before the history kept two devices' versions of one record apart gets the
+# column and the key it needs (docs/servidor-central.md, section 7).
+tem_coluna=$(sql -N -e "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '$db_name' AND
+  TABLE_NAME = 'ordem_servico_historico' AND COLUMN_NAME = 'versao_do_dispositivo'")
+if [ "$tem_coluna" = 0 ]; then
+  for par in ordem_servico_historico:ordem_uuid ordem_servico_itens_historico:item_uuid \
+    ordem_servico_anexos_historico:item_uuid; do
+    tabela=${par%%:*} chave=${par##*:}
+    sql "$db_name" -e "ALTER TABLE $tabela ADD COLUMN versao_do_dispositivo CHAR(32) NOT NULL DEFAULT '',
+      DROP INDEX uk_${tabela}_versao, ADD UNIQUE KEY uk_${tabela}_versao ($chave, versao, origem, versao_do_dispositivo)"
+  done
+fi
+
 # The app's own least-privileged user, over TLS, as on a real server (users of older demo runs,
 # which could delete, are dropped first).
 sql -e "DROP USER IF EXISTS '$db_user'@'127.0.0.1', '$db_user'@'localhost'"
