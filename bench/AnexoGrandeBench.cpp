@@ -162,5 +162,8 @@ void Executar()
 int main(int argc, char** argv)
 {
     qputenv("TARVIK_PAUSE_SCALE", "0");
+    // The devices of this company take attachments this large; a device over its limit would set
+    // the file aside before fetching a byte of it.
+    qputenv("TARVIK_ANEXO_LIMITE_MB", "400");
     return ExecutarNoDispositivo(argc, argv, "AnexoGrandeBench", Executar, [] { servidor.reset(); });
 }
