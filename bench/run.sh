@@ -38,11 +38,13 @@ export TARVIK_DB_HOST="$TARVIK_TEST_MYSQL_HOST" TARVIK_DB_PORT="$TARVIK_TEST_MYS
   TARVIK_DB_USER="$TARVIK_TEST_MYSQL_USER" TARVIK_DB_PASSWORD="$TARVIK_TEST_MYSQL_PASSWORD"
 export QT_QPA_PLATFORM=offscreen TARVIK_PAUSE_SCALE=0 TARVIK_ANIMATION_SCALE=0
 
-# A database of its own for one benchmark: the central schema and the demo company, as the demo has it.
+# A database of its own for one benchmark: the central schema, its access rules (the server numbers
+# new rows) and the demo company, as the demo has it.
 banco_novo() {
   sql -e "DROP DATABASE IF EXISTS $1; CREATE DATABASE $1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
   bases+=("$1")
   sql "$1" <server/schema.sql
+  sql "$1" <server/grants.sql
   sql "$1" <server/demo-data.sql
 }
 

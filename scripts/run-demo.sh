@@ -13,8 +13,6 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 
 db_name=tar_vik
-db_user=tar_vik
-db_password=tarvik_demo
 
 bash scripts/install-deps.sh
 # Only the program: the test suite is not needed to try it.
@@ -52,23 +50,54 @@ if [ "$tem_coluna" = 0 ]; then
   done
 fi
 
-# The app's own least-privileged user, over TLS, as on a real server (users of older demo runs,
-# which could delete, are dropped first).
-sql -e "DROP USER IF EXISTS '$db_user'@'127.0.0.1', '$db_user'@'localhost'"
-sql --init-command="SET @senha_dispositivo = '$db_password', @usuario_dispositivo = '$db_user'" \
-  "$db_name" <server/grants.sql
+# Device accounts, views per company and the server's own numbering (grants.sql brings older demo
+# databases up to date too). The shared user of older demo runs goes away.
+sql -e "DROP USER IF EXISTS 'tar_vik'@'%', 'tar_vik'@'127.0.0.1', 'tar_vik'@'localhost'"
+sql "$db_name" <server/grants.sql
 ca=$(bash scripts/mariadb.sh env demo | sed -n 's/^export TARVIK_TEST_MYSQL_CA=//p')
 
-mkdir -p "$repo/.tmp/demo-home"
-export TARVIK_HOME="$repo/.tmp/demo-home"
-export TARVIK_DB_HOST=127.0.0.1
-export TARVIK_DB_PORT="$port"
-export TARVIK_DB_NAME="$db_name"
-export TARVIK_DB_USER="$db_user"
-export TARVIK_DB_PASSWORD="$db_password"
-export TARVIK_DB_CA="$ca"
+# This demo device's own account, made by the administrator's procedure the first time and kept in
+# its tarvik.conf (0600), as an installer would. The account reaches one company: the demo company,
+# or the one whose CNPJ TARVIK_DEMO_CNPJ gives (digits), on a device folder of its own.
+cnpj=${TARVIK_DEMO_CNPJ:-45723174000110}
+if ! [[ "$cnpj" =~ ^[0-9A-Z]{14}$ ]]; then
+  echo "run-demo.sh: TARVIK_DEMO_CNPJ must be the 14 digits of a CNPJ" >&2
+  exit 2
+fi
+home="$repo/.tmp/demo-home"
+[ "$cnpj" = 45723174000110 ] || home="$repo/.tmp/demo-home-$cnpj"
+conf="$home/tarvik.conf"
+mkdir -p "$home"
+usuario=$(sed -n 's/^usuario=//p' "$conf" 2>/dev/null || true)
+viva=0
+if [[ "$usuario" =~ ^tvd_[0-9a-f]+$ ]]; then
+  viva=$(sql -N "$db_name" -e "SELECT COUNT(*) FROM contas_dispositivo c JOIN mysql.user u
+    ON u.User = c.usuario AND u.Host = c.host WHERE c.usuario = '$usuario' AND c.revogada_em IS NULL")
+fi
+if [ "$viva" != 1 ]; then
+  read -r usuario senha banco < <(sql -N "$db_name" \
+    -e "CALL criar_conta_dispositivo('$cnpj', 'Aparelho da demonstração')")
+  echo "Demo device account $usuario created (database $banco)"
+  (umask 077 && cat >"$conf" <<CONF
+[servidor]
+endereco=127.0.0.1
+porta=$port
+banco=$banco
+usuario=$usuario
+senha=$senha
+ca=$ca
+exigir_tls=true
+CONF
+  )
+fi
+chmod 600 "$conf"
 
-echo "Demo company CNPJ 45.723.174/0001-10, login tecnico@tarvik.com.br / 1234"
+export TARVIK_HOME="$home"
+for var in TARVIK_DB_HOST TARVIK_DB_PORT TARVIK_DB_NAME TARVIK_DB_USER TARVIK_DB_PASSWORD TARVIK_DB_CA; do
+  unset "$var"
+done
+
+echo "Device account of CNPJ $cnpj; demo company CNPJ 45.723.174/0001-10, login tecnico@tarvik.com.br / 1234"
 
 launcher=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

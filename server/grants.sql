@@ -1,47 +1,280 @@
--- The device user of the Tarvik program: exactly what the program uses on the central database,
--- nothing more. Devices read the company, its employees and its catalogue; they insert and
--- update clients and orders, insert, update and delete order items and attachments (a deletion
--- the technician made), read the log of deleted rows, and number new clients and orders with
--- fn_proximo_sequencial. Everything else (companies, employees, catalogue, deleting orders and
--- clients, the counters behind the numbers) belongs to the back office.
+-- Device accounts: one MariaDB account per device, reaching only its own company.
 --
--- Load it as an administrator into the program's database, after schema.sql, with the user's
--- password (and, when not the defaults, its name and host) set in the same session:
+-- Each company the devices use gets a schema of its own, named after the program's database
+-- (tar_vik_empresa_1 for company 1 of tar_vik), holding one view per table the devices use, named
+-- like the table, with the company filter and WITH CHECK OPTION. A device's account is granted only
+-- those views and connects with that schema as its database, so the program's SQL is the same and
+-- the server itself keeps companies apart: rows of another company are invisible, and a write that
+-- would touch or create one fails. Nobody but the administrator has a right on the base tables.
 --
---   mariadb tar_vik -e "SET @senha_dispositivo = 'a senha'; SOURCE server/grants.sql"
+-- Load it as an administrator into the program's database, after schema.sql:
 --
--- Optional: @usuario_dispositivo (default 'tar_vik'), @host_dispositivo (default '%'),
--- @exigir_tls_dispositivo (default 1: the server refuses this user without TLS).
--- Loading it again sets the password and leaves the user with exactly these grants.
+--   mariadb tar_vik < server/grants.sql
+--
+-- and create each device's account, with the company's CNPJ and a name for the device:
+--
+--   CALL criar_conta_dispositivo('11222333000181', 'Tablet do João');
+--
+-- which returns usuario, senha and banco for the device's [servidor] settings. A lost device:
+--
+--   CALL revogar_conta_dispositivo('tvd_…');
+--
+-- ends the account at once, its open sessions included. Session variables read when an account is
+-- created: @host_dispositivo (default '%') and @exigir_tls_dispositivo (default 1: the server
+-- refuses the account without TLS; 0 only while the server has no TLS).
+--
+-- Loading this file again (a new version of the program) brings older servers up to date, makes
+-- the views again and leaves every account with exactly these grants. Its procedures and triggers
+-- run with the rights of the administrator who loaded it: that account must go on existing.
 
-EXECUTE IMMEDIATE IF(COALESCE(@senha_dispositivo, '') = '',
-  'SIGNAL SQLSTATE ''45000'' SET MESSAGE_TEXT = ''grants.sql: defina @senha_dispositivo antes de carregar este arquivo''',
-  'DO 0');
-SET @conta_dispositivo = CONCAT(QUOTE(COALESCE(@usuario_dispositivo, 'tar_vik')), '@',
-                                QUOTE(COALESCE(@host_dispositivo, '%')));
-SET @tls_dispositivo = IF(COALESCE(@exigir_tls_dispositivo, 1) = 1, ' REQUIRE SSL', ' REQUIRE NONE');
+-- Servers made before device accounts: items, attachments and their history get the company of
+-- their order.
+ALTER TABLE ordem_servico_itens ADD COLUMN IF NOT EXISTS empresa_id INT NOT NULL DEFAULT 0 FIRST,
+  ADD KEY IF NOT EXISTS ix_ordem_servico_itens_empresa (empresa_id, updated_on);
+ALTER TABLE ordem_servico_anexos ADD COLUMN IF NOT EXISTS empresa_id INT NOT NULL DEFAULT 0 FIRST,
+  ADD KEY IF NOT EXISTS ix_ordem_servico_anexos_empresa (empresa_id, updated_on);
+ALTER TABLE ordem_servico_itens_historico ADD COLUMN IF NOT EXISTS empresa_id INT NOT NULL DEFAULT 0 AFTER historico_id;
+ALTER TABLE ordem_servico_anexos_historico ADD COLUMN IF NOT EXISTS empresa_id INT NOT NULL DEFAULT 0 AFTER historico_id;
+UPDATE ordem_servico_itens f JOIN ordem_servico o ON o.ordem_uuid = f.ordem_uuid
+  SET f.empresa_id = o.empresa_id WHERE f.empresa_id = 0;
+UPDATE ordem_servico_anexos f JOIN ordem_servico o ON o.ordem_uuid = f.ordem_uuid
+  SET f.empresa_id = o.empresa_id WHERE f.empresa_id = 0;
+UPDATE ordem_servico_itens_historico f JOIN ordem_servico o ON o.ordem_uuid = f.ordem_uuid
+  SET f.empresa_id = o.empresa_id WHERE f.empresa_id = 0;
+UPDATE ordem_servico_anexos_historico f JOIN ordem_servico o ON o.ordem_uuid = f.ordem_uuid
+  SET f.empresa_id = o.empresa_id WHERE f.empresa_id = 0;
 
-EXECUTE IMMEDIATE CONCAT('CREATE USER IF NOT EXISTS ', @conta_dispositivo, ' IDENTIFIED BY ', QUOTE(@senha_dispositivo));
-EXECUTE IMMEDIATE CONCAT('ALTER USER ', @conta_dispositivo, ' IDENTIFIED BY ', QUOTE(@senha_dispositivo), @tls_dispositivo);
-EXECUTE IMMEDIATE CONCAT('REVOKE ALL PRIVILEGES, GRANT OPTION FROM ', @conta_dispositivo);
+-- The accounts, revoked ones included (revogada_em), so an administrator can see which device had
+-- which account. Kept when schema.sql is loaded again.
+CREATE TABLE IF NOT EXISTS contas_dispositivo (
+  usuario        VARCHAR(80) NOT NULL,
+  host           VARCHAR(255) NOT NULL DEFAULT '%',
+  empresa_id     INT NOT NULL,
+  nome_aparelho  VARCHAR(150),
+  exigir_tls     TINYINT NOT NULL DEFAULT 1,
+  criada_em      DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  revogada_em    DATETIME NULL,
+  PRIMARY KEY (usuario),
+  KEY ix_contas_dispositivo_empresa (empresa_id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Read only.
-EXECUTE IMMEDIATE CONCAT('GRANT SELECT ON empresas TO ', @conta_dispositivo);
-EXECUTE IMMEDIATE CONCAT('GRANT SELECT ON funcionario TO ', @conta_dispositivo);
-EXECUTE IMMEDIATE CONCAT('GRANT SELECT ON produto_servico TO ', @conta_dispositivo);
--- Read, insert and update; no DELETE.
-EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE ON clientes TO ', @conta_dispositivo);
-EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE ON ordem_servico TO ', @conta_dispositivo);
--- A deletion made on the device reaches the server; the triggers keep the row in the history and
--- its key in sinc_exclusoes.
-EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE ON ordem_servico_itens TO ', @conta_dispositivo);
-EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE ON ordem_servico_anexos TO ', @conta_dispositivo);
-EXECUTE IMMEDIATE CONCAT('GRANT SELECT ON sinc_exclusoes TO ', @conta_dispositivo);
--- The history is written and never read back by the devices.
-EXECUTE IMMEDIATE CONCAT('GRANT INSERT ON ordem_servico_historico TO ', @conta_dispositivo);
-EXECUTE IMMEDIATE CONCAT('GRANT INSERT ON ordem_servico_itens_historico TO ', @conta_dispositivo);
-EXECUTE IMMEDIATE CONCAT('GRANT INSERT ON ordem_servico_anexos_historico TO ', @conta_dispositivo);
--- Numbering. The function runs with its definer's rights (SQL SECURITY DEFINER), so the device
--- user needs no right on the counters table; older schemas declared it INVOKER.
-ALTER FUNCTION fn_proximo_sequencial SQL SECURITY DEFINER;
-EXECUTE IMMEDIATE CONCAT('GRANT EXECUTE ON FUNCTION fn_proximo_sequencial TO ', @conta_dispositivo);
+DROP FUNCTION IF EXISTS fn_empresa_da_conta;
+DROP PROCEDURE IF EXISTS preparar_esquema_empresa;
+DROP PROCEDURE IF EXISTS conceder_conta_dispositivo;
+DROP PROCEDURE IF EXISTS criar_conta_dispositivo_da_empresa;
+DROP PROCEDURE IF EXISTS criar_conta_dispositivo;
+DROP PROCEDURE IF EXISTS revogar_conta_dispositivo;
+DROP PROCEDURE IF EXISTS atualizar_contas_dispositivo;
+DROP TRIGGER IF EXISTS tr_clientes_empresa_insercao;
+DROP TRIGGER IF EXISTS tr_clientes_empresa_alteracao;
+DROP TRIGGER IF EXISTS tr_ordem_servico_empresa_insercao;
+DROP TRIGGER IF EXISTS tr_ordem_servico_empresa_alteracao;
+DROP TRIGGER IF EXISTS tr_ordem_servico_itens_empresa_insercao;
+DROP TRIGGER IF EXISTS tr_ordem_servico_itens_empresa_alteracao;
+DROP TRIGGER IF EXISTS tr_ordem_servico_anexos_empresa_insercao;
+DROP TRIGGER IF EXISTS tr_ordem_servico_anexos_empresa_alteracao;
+DROP TRIGGER IF EXISTS tr_ordem_servico_itens_historico_empresa;
+DROP TRIGGER IF EXISTS tr_ordem_servico_anexos_historico_empresa;
+
+DELIMITER $$
+
+-- The company of the session's device account; NULL for any other account (the back office).
+CREATE FUNCTION fn_empresa_da_conta() RETURNS INT
+NOT DETERMINISTIC
+READS SQL DATA
+SQL SECURITY DEFINER
+BEGIN
+  RETURN (SELECT empresa_id FROM contas_dispositivo
+          WHERE usuario = SUBSTRING_INDEX(USER(), '@', 1) AND revogada_em IS NULL);
+END$$
+
+-- Numbering checks the company: a new client or order sent with number 0 gets the next number of
+-- its own company (the view has already bound the company), and a device's own number is never
+-- taken, so no device can push its company's numbers out of range. The back office may still give
+-- its own numbers.
+CREATE TRIGGER tr_clientes_empresa_insercao BEFORE INSERT ON clientes FOR EACH ROW
+BEGIN
+  IF NEW.cliente_id = 0 OR fn_empresa_da_conta() IS NOT NULL THEN
+    SET NEW.cliente_id = fn_proximo_sequencial(NEW.empresa_id, 'clientes');
+  END IF;
+END$$
+CREATE TRIGGER tr_ordem_servico_empresa_insercao BEFORE INSERT ON ordem_servico FOR EACH ROW
+BEGIN
+  IF NEW.id = 0 OR fn_empresa_da_conta() IS NOT NULL THEN
+    SET NEW.id = fn_proximo_sequencial(NEW.empresa_id, 'ordem_servico');
+  END IF;
+END$$
+
+-- A row never changes company (an upsert through a view must not take another company's row
+-- over), and a device never renumbers.
+CREATE TRIGGER tr_clientes_empresa_alteracao BEFORE UPDATE ON clientes FOR EACH ROW
+BEGIN
+  IF NEW.empresa_id <> OLD.empresa_id
+     OR (NEW.cliente_id <> OLD.cliente_id AND fn_empresa_da_conta() IS NOT NULL) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Um cliente não muda de empresa nem de número.';
+  END IF;
+END$$
+CREATE TRIGGER tr_ordem_servico_empresa_alteracao BEFORE UPDATE ON ordem_servico FOR EACH ROW
+BEGIN
+  IF NEW.empresa_id <> OLD.empresa_id OR (NEW.id <> OLD.id AND fn_empresa_da_conta() IS NOT NULL) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Uma ordem de serviço não muda de empresa nem de número.';
+  END IF;
+END$$
+
+-- Items, attachments and their history name no company in the devices' statements: a device's row
+-- belongs to the device's company, a back-office row to its order's.
+CREATE TRIGGER tr_ordem_servico_itens_empresa_insercao BEFORE INSERT ON ordem_servico_itens FOR EACH ROW
+BEGIN
+  IF NEW.empresa_id = 0 THEN
+    SET NEW.empresa_id = COALESCE(fn_empresa_da_conta(),
+      (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = NEW.ordem_uuid), 0);
+  END IF;
+END$$
+CREATE TRIGGER tr_ordem_servico_anexos_empresa_insercao BEFORE INSERT ON ordem_servico_anexos FOR EACH ROW
+BEGIN
+  IF NEW.empresa_id = 0 THEN
+    SET NEW.empresa_id = COALESCE(fn_empresa_da_conta(),
+      (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = NEW.ordem_uuid), 0);
+  END IF;
+END$$
+CREATE TRIGGER tr_ordem_servico_itens_historico_empresa BEFORE INSERT ON ordem_servico_itens_historico FOR EACH ROW
+BEGIN
+  IF NEW.empresa_id = 0 THEN
+    SET NEW.empresa_id = COALESCE(fn_empresa_da_conta(),
+      (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = NEW.ordem_uuid), 0);
+  END IF;
+END$$
+CREATE TRIGGER tr_ordem_servico_anexos_historico_empresa BEFORE INSERT ON ordem_servico_anexos_historico FOR EACH ROW
+BEGIN
+  IF NEW.empresa_id = 0 THEN
+    SET NEW.empresa_id = COALESCE(fn_empresa_da_conta(),
+      (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = NEW.ordem_uuid), 0);
+  END IF;
+END$$
+CREATE TRIGGER tr_ordem_servico_itens_empresa_alteracao BEFORE UPDATE ON ordem_servico_itens FOR EACH ROW
+BEGIN
+  IF NEW.empresa_id <> OLD.empresa_id THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Um item não muda de empresa.';
+  END IF;
+END$$
+CREATE TRIGGER tr_ordem_servico_anexos_empresa_alteracao BEFORE UPDATE ON ordem_servico_anexos FOR EACH ROW
+BEGIN
+  IF NEW.empresa_id <> OLD.empresa_id THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Um anexo não muda de empresa.';
+  END IF;
+END$$
+
+-- The company's schema of views: one view per table the devices use, named like it. Employees'
+-- passwords reach a device only as digests.
+CREATE PROCEDURE preparar_esquema_empresa(IN p_empresa_id INT)
+SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_base VARCHAR(64) DEFAULT REPLACE(DATABASE(), '`', '``');
+  DECLARE v_esquema VARCHAR(80) DEFAULT CONCAT(v_base, '_empresa_', p_empresa_id);
+  DECLARE v_colunas TEXT;
+  EXECUTE IMMEDIATE CONCAT('CREATE DATABASE IF NOT EXISTS `', v_esquema,
+                           '` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci');
+  FOR t IN (SELECT 'empresas' AS tabela, 0 AS gravavel UNION ALL SELECT 'funcionario', 0
+            UNION ALL SELECT 'produto_servico', 0 UNION ALL SELECT 'sinc_exclusoes', 0
+            UNION ALL SELECT 'clientes', 1 UNION ALL SELECT 'ordem_servico', 1
+            UNION ALL SELECT 'ordem_servico_itens', 1 UNION ALL SELECT 'ordem_servico_anexos', 1
+            UNION ALL SELECT 'ordem_servico_historico', 1 UNION ALL SELECT 'ordem_servico_itens_historico', 1
+            UNION ALL SELECT 'ordem_servico_anexos_historico', 1) DO
+    SELECT GROUP_CONCAT(IF(COLUMN_NAME = 'Qorda_Pass' AND t.tabela = 'funcionario',
+                           'IF(Qorda_Pass LIKE ''pbkdf2-sha256$%'', Qorda_Pass, NULL) AS Qorda_Pass',
+                           CONCAT('`', COLUMN_NAME, '`'))
+                        ORDER BY ORDINAL_POSITION SEPARATOR ', ')
+      INTO v_colunas
+      FROM information_schema.COLUMNS
+     WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = t.tabela;
+    EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE ALGORITHM = MERGE SQL SECURITY DEFINER VIEW `', v_esquema, '`.`',
+                             t.tabela, '` AS SELECT ', v_colunas, ' FROM `', v_base, '`.`', t.tabela,
+                             '` WHERE empresa_id = ', p_empresa_id,
+                             IF(t.gravavel = 1, ' WITH CHECK OPTION', ''));
+  END FOR;
+END$$
+
+-- Exactly the rights a device uses, on its company's views only.
+CREATE PROCEDURE conceder_conta_dispositivo(IN p_usuario VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci)
+SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_conta VARCHAR(400);
+  DECLARE v_esquema VARCHAR(80);
+  SELECT CONCAT(QUOTE(usuario), '@', QUOTE(host)),
+         CONCAT(REPLACE(DATABASE(), '`', '``'), '_empresa_', empresa_id)
+    INTO v_conta, v_esquema
+    FROM contas_dispositivo WHERE usuario = p_usuario;
+  EXECUTE IMMEDIATE CONCAT('REVOKE ALL PRIVILEGES, GRANT OPTION FROM ', v_conta);
+  FOR g IN (SELECT 'SELECT' AS direitos, 'empresas' AS tabela UNION ALL SELECT 'SELECT', 'funcionario'
+            UNION ALL SELECT 'SELECT', 'produto_servico' UNION ALL SELECT 'SELECT', 'sinc_exclusoes'
+            UNION ALL SELECT 'SELECT, INSERT, UPDATE', 'clientes'
+            UNION ALL SELECT 'SELECT, INSERT, UPDATE', 'ordem_servico'
+            UNION ALL SELECT 'SELECT, INSERT, UPDATE, DELETE', 'ordem_servico_itens'
+            UNION ALL SELECT 'SELECT, INSERT, UPDATE, DELETE', 'ordem_servico_anexos'
+            UNION ALL SELECT 'INSERT', 'ordem_servico_historico'
+            UNION ALL SELECT 'INSERT', 'ordem_servico_itens_historico'
+            UNION ALL SELECT 'INSERT', 'ordem_servico_anexos_historico') DO
+    EXECUTE IMMEDIATE CONCAT('GRANT ', g.direitos, ' ON `', v_esquema, '`.`', g.tabela, '` TO ', v_conta);
+  END FOR;
+END$$
+
+CREATE PROCEDURE criar_conta_dispositivo_da_empresa(IN p_empresa_id INT, IN p_nome_aparelho VARCHAR(150))
+SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_usuario VARCHAR(80) DEFAULT CONCAT('tvd_', LOWER(HEX(RANDOM_BYTES(6))));
+  DECLARE v_senha VARCHAR(80) DEFAULT LOWER(HEX(RANDOM_BYTES(20)));
+  DECLARE v_host VARCHAR(255) DEFAULT COALESCE(@host_dispositivo, '%');
+  DECLARE v_tls TINYINT DEFAULT COALESCE(@exigir_tls_dispositivo, 1);
+  CALL preparar_esquema_empresa(p_empresa_id);
+  EXECUTE IMMEDIATE CONCAT('CREATE USER ', QUOTE(v_usuario), '@', QUOTE(v_host), ' IDENTIFIED BY ', QUOTE(v_senha),
+                           IF(v_tls = 1, ' REQUIRE SSL', ' REQUIRE NONE'));
+  INSERT INTO contas_dispositivo (usuario, host, empresa_id, nome_aparelho, exigir_tls)
+  VALUES (v_usuario, v_host, p_empresa_id, p_nome_aparelho, v_tls);
+  CALL conceder_conta_dispositivo(v_usuario);
+  SELECT v_usuario AS usuario, v_senha AS senha, CONCAT(DATABASE(), '_empresa_', p_empresa_id) AS banco;
+END$$
+
+-- The account of a new device of the company with this CNPJ (punctuation is ignored).
+CREATE PROCEDURE criar_conta_dispositivo(IN p_cnpj VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci, IN p_nome_aparelho VARCHAR(150))
+SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_empresa_id INT;
+  SELECT empresa_id INTO v_empresa_id FROM empresas
+   WHERE cnpj = REGEXP_REPLACE(UPPER(p_cnpj), '[^0-9A-Z]', '');
+  IF v_empresa_id IS NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nenhuma empresa com esse CNPJ.';
+  END IF;
+  CALL criar_conta_dispositivo_da_empresa(v_empresa_id, p_nome_aparelho);
+END$$
+
+-- A lost device: no new session, and the open ones end now.
+CREATE PROCEDURE revogar_conta_dispositivo(IN p_usuario VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci)
+SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_host VARCHAR(255);
+  SELECT host INTO v_host FROM contas_dispositivo WHERE usuario = p_usuario;
+  IF v_host IS NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nenhuma conta de aparelho com esse usuário.';
+  END IF;
+  EXECUTE IMMEDIATE CONCAT('DROP USER IF EXISTS ', QUOTE(p_usuario), '@', QUOTE(v_host));
+  EXECUTE IMMEDIATE CONCAT('KILL CONNECTION USER ', QUOTE(p_usuario));
+  UPDATE contas_dispositivo SET revogada_em = COALESCE(revogada_em, CURRENT_TIMESTAMP) WHERE usuario = p_usuario;
+END$$
+
+-- Every live account's views and grants made again.
+CREATE PROCEDURE atualizar_contas_dispositivo()
+SQL SECURITY DEFINER
+BEGIN
+  FOR e IN (SELECT DISTINCT empresa_id FROM contas_dispositivo WHERE revogada_em IS NULL) DO
+    CALL preparar_esquema_empresa(e.empresa_id);
+  END FOR;
+  FOR c IN (SELECT usuario FROM contas_dispositivo c
+            WHERE revogada_em IS NULL
+              AND EXISTS (SELECT 1 FROM mysql.user u WHERE u.User = c.usuario AND u.Host = c.host)) DO
+    CALL conceder_conta_dispositivo(c.usuario);
+  END FOR;
+END$$
+
+DELIMITER ;
+
+CALL atualizar_contas_dispositivo();

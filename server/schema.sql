@@ -195,8 +195,10 @@ CREATE TABLE ordem_servico_historico (
 
 -- Order items. Items and attachments have no foreign key to ordem_servico:
 -- devices send attachments without checking that their order arrived, and a
--- late order must not cost the files already sent.
+-- late order must not cost the files already sent. Their empresa_id is filled
+-- by the server (server/grants.sql): the device's company, or the order's.
 CREATE TABLE ordem_servico_itens (
+  empresa_id       INT NOT NULL DEFAULT 0,
   item             INT NOT NULL DEFAULT 0,
   item_uuid        VARCHAR(80) NOT NULL,
   ordem_uuid       VARCHAR(80) NOT NULL,
@@ -211,11 +213,13 @@ CREATE TABLE ordem_servico_itens (
   versao           BIGINT NOT NULL DEFAULT 1,
   PRIMARY KEY (item_uuid),
   KEY ix_ordem_servico_itens_ordem (ordem_uuid),
-  KEY ix_ordem_servico_itens_sync (updated_on)
+  KEY ix_ordem_servico_itens_sync (updated_on),
+  KEY ix_ordem_servico_itens_empresa (empresa_id, updated_on)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE ordem_servico_itens_historico (
   historico_id     BIGINT NOT NULL AUTO_INCREMENT,
+  empresa_id       INT NOT NULL DEFAULT 0,
   item             INT NOT NULL DEFAULT 0,
   item_uuid        VARCHAR(80) NOT NULL,
   ordem_uuid       VARCHAR(80) NOT NULL,
@@ -243,6 +247,7 @@ CREATE TABLE ordem_servico_itens_historico (
 -- Order attachments: photographs, PDF files and voice recordings, whole.
 -- The server needs a max_allowed_packet larger than the biggest file.
 CREATE TABLE ordem_servico_anexos (
+  empresa_id     INT NOT NULL DEFAULT 0,
   item           INT NOT NULL DEFAULT 0,
   item_uuid      VARCHAR(80) NOT NULL,
   ordem_uuid     VARCHAR(80) NOT NULL,
@@ -254,13 +259,15 @@ CREATE TABLE ordem_servico_anexos (
   versao         BIGINT NOT NULL DEFAULT 1,
   PRIMARY KEY (item_uuid),
   KEY ix_ordem_servico_anexos_ordem (ordem_uuid),
-  KEY ix_ordem_servico_anexos_sync (updated_on)
+  KEY ix_ordem_servico_anexos_sync (updated_on),
+  KEY ix_ordem_servico_anexos_empresa (empresa_id, updated_on)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- A replaced description keeps no copy of an unchanged file: arquivo_anexo is NULL there and
 -- arquivo_copiado 0.
 CREATE TABLE ordem_servico_anexos_historico (
   historico_id     BIGINT NOT NULL AUTO_INCREMENT,
+  empresa_id       INT NOT NULL DEFAULT 0,
   item             INT NOT NULL DEFAULT 0,
   item_uuid        VARCHAR(80) NOT NULL,
   ordem_uuid       VARCHAR(80) NOT NULL,
@@ -314,8 +321,9 @@ CREATE TABLE sequenciais (
 -- numbers are skipped over. Declared NOT DETERMINISTIC so that every call is
 -- evaluated: on a server with binary logging, loading it therefore needs
 -- log_bin_trust_function_creators=1. It runs with the rights of the
--- administrator who loaded it (SQL SECURITY DEFINER), so the devices' user
--- needs EXECUTE on it and nothing on sequenciais (server/grants.sql).
+-- administrator who loaded it (SQL SECURITY DEFINER). Devices never call it:
+-- they send number 0 and the server numbers the row in the row's own company
+-- (triggers in server/grants.sql).
 DELIMITER $$
 CREATE FUNCTION fn_proximo_sequencial(p_empresa_id INT, p_tabela VARCHAR(64))
 RETURNS INT
@@ -359,24 +367,24 @@ BEGIN
 END$$
 CREATE TRIGGER tr_ordem_servico_itens_exclusao AFTER DELETE ON ordem_servico_itens FOR EACH ROW
 BEGIN
-  INSERT IGNORE INTO ordem_servico_itens_historico (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao,
+  INSERT IGNORE INTO ordem_servico_itens_historico (empresa_id, item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao,
     valor_unitario, quantidade, created_on, updated_on, versao, origem, motivo)
-  VALUES (OLD.item, OLD.item_uuid, OLD.ordem_uuid, OLD.prodserver_uuid, OLD.tipo, OLD.descricao, OLD.valor_unitario,
+  VALUES (OLD.empresa_id, OLD.item, OLD.item_uuid, OLD.ordem_uuid, OLD.prodserver_uuid, OLD.tipo, OLD.descricao, OLD.valor_unitario,
     OLD.quantidade, OLD.created_on, OLD.updated_on, OLD.versao, 'servidor', 'excluida');
   INSERT INTO sinc_exclusoes (tabela, registro_uuid, ordem_uuid, empresa_id)
   VALUES ('ordem_servico_itens', OLD.item_uuid, OLD.ordem_uuid,
-    (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = OLD.ordem_uuid))
+    OLD.empresa_id)
   ON DUPLICATE KEY UPDATE excluido_em = CURRENT_TIMESTAMP, empresa_id = VALUES(empresa_id);
 END$$
 CREATE TRIGGER tr_ordem_servico_anexos_exclusao AFTER DELETE ON ordem_servico_anexos FOR EACH ROW
 BEGIN
-  INSERT IGNORE INTO ordem_servico_anexos_historico (item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo,
+  INSERT IGNORE INTO ordem_servico_anexos_historico (empresa_id, item, item_uuid, ordem_uuid, tipo, descricao, arquivo_anexo,
     created_on, updated_on, versao, origem, motivo)
-  VALUES (OLD.item, OLD.item_uuid, OLD.ordem_uuid, OLD.tipo, OLD.descricao, OLD.arquivo_anexo, OLD.created_on,
+  VALUES (OLD.empresa_id, OLD.item, OLD.item_uuid, OLD.ordem_uuid, OLD.tipo, OLD.descricao, OLD.arquivo_anexo, OLD.created_on,
     OLD.updated_on, OLD.versao, 'servidor', 'excluida');
   INSERT INTO sinc_exclusoes (tabela, registro_uuid, ordem_uuid, empresa_id)
   VALUES ('ordem_servico_anexos', OLD.item_uuid, OLD.ordem_uuid,
-    (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = OLD.ordem_uuid))
+    OLD.empresa_id)
   ON DUPLICATE KEY UPDATE excluido_em = CURRENT_TIMESTAMP, empresa_id = VALUES(empresa_id);
 END$$
 DELIMITER ;

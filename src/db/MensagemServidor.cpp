@@ -49,8 +49,8 @@ QString MensagemComando(unsigned int Codigo, const QString& Mensagem, const MySq
     case ER_COLUMNACCESS_DENIED_ERROR:
     case ER_PROCACCESS_DENIED_ERROR:
         return QStringLiteral("O usuário '%1' (configuração 'usuario' ou TARVIK_DB_USER) não tem no servidor central a "
-                              "permissão de que o aplicativo precisa: aplique server/grants.sql ao banco '%2'. "
-                              "Detalhe: %3")
+                              "permissão de que o aplicativo precisa (banco '%2'): aplique server/grants.sql ao "
+                              "banco central, que refaz as permissões das contas dos aparelhos. Detalhe: %3")
             .arg(Config.user, Config.database, Mensagem);
     default:
         return Mensagem;

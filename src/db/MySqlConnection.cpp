@@ -301,6 +301,10 @@ void TMySqlConnection::open()
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // The device's own clock and the local file are UTC; the server session must agree.
     mysql_options(m, MYSQL_INIT_COMMAND, "SET time_zone = '+00:00'");
+    // Many devices write the same tables at once: under REPEATABLE READ the gap locks of their
+    // guarded inserts deadlock one another. Read-committed takes no gap locks, and the uploads
+    // never rely on a snapshot held across statements.
+    mysql_options(m, MYSQL_INIT_COMMAND, "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
     // Always the network, never a local socket, so TLS and its checks apply to every address.
     const unsigned int tcp = MYSQL_PROTOCOL_TCP;
     mysql_options(m, MYSQL_OPT_PROTOCOL, &tcp);

@@ -26,7 +26,7 @@ const QString kInsertRemoto = QStringLiteral(
     "INSERT INTO clientes (empresa_id, cliente_id, Razao, Fantasia, Cpf_Cnpj, Rg_Ie, Cidade, UF, Fone, Celular, "
     "Sit_Desativado, Endereco, End_Numero, Bairro, Complemento, Email_1, created_on, updated_on, cliente_uuid, "
     "created_by) "
-    "VALUES (:empresa_id, fn_proximo_sequencial(:empresa_id, 'clientes'), :Razao, :Fantasia, :Cpf_Cnpj, :Rg_Ie, "
+    "VALUES (:empresa_id, 0, :Razao, :Fantasia, :Cpf_Cnpj, :Rg_Ie, "
     ":Cidade, :UF, :Fone, :Celular, :Sit_Desativado, :Endereco, :End_Numero, :Bairro, :Complemento, :Email_1, "
     ":CreatedOn, CURRENT_TIMESTAMP, :cliente_uuid, :disp_key)");
 

@@ -93,12 +93,13 @@ TTextosDesfecho TextosDaOrdem(const TMemTable& t, int r)
             os + DesfechoConflito::Reatribuida};
 }
 
-// Inserts new orders, each numbered by the server in the order given, in one statement.
+// Inserts new orders in one statement. Number 0 asks the server for the company's next number,
+// given in the order of the rows.
 QString ComandoDeInsercao(qsizetype Linhas)
 {
     QStringList valores;
     for (qsizetype k = 0; k < Linhas; ++k)
-        valores << QStringLiteral("(fn_proximo_sequencial(:empresa_id_%1, 'ordem_servico'), :empresa_id_%1, "
+        valores << QStringLiteral("(0, :empresa_id_%1, "
                                   ":cliente_uuid_%1, :tecnico_uuid_%1, :status_%1, :descricao_%1, :data_inicio_%1, "
                                   ":data_concluida_%1, :data_cancelada_%1, :assin_tec_%1, :assin_cli_%1, "
                                   ":created_on_%1, CURRENT_TIMESTAMP, :ordem_uuid_%1, :created_by_%1)")
@@ -158,7 +159,7 @@ void GravarOrdemNoServidor(const TOrdemServico& Ordem)
     dm->conexao_Remota.exec(
         QStringLiteral("INSERT INTO ordem_servico (  id, empresa_id, ordem_uuid, cliente_uuid, tecnico_uuid, "
                        "status, descricao,   created_on, created_by, updated_on) VALUES (  "
-                       "fn_proximo_sequencial(:empresa_id, 'ordem_servico'), :empresa_id, :ordem_uuid, "
+                       "0, :empresa_id, :ordem_uuid, "
                        ":cliente_uuid, :tecnico_uuid, :status, :descricao,   :created_on, :created_by, "
                        "CURRENT_TIMESTAMP) ON DUPLICATE KEY UPDATE   cliente_uuid = :cliente_uuid,   "
                        "tecnico_uuid = :tecnico_uuid,   status = :status,   descricao = :descricao,   "

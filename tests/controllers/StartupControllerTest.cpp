@@ -29,6 +29,7 @@ protected:
     {
         InserirEmpresaServidor(admin(), 7, kCnpj, QStringLiteral("Polar Refrigeração"));
         InserirEmpresaServidor(admin(), 8, QStringLiteral("11222333000181"), QStringLiteral("Outra"));
+        AparelhoDaEmpresa(*servidor, 7);
         for (int id = 1; id <= 3; ++id)
             InserirFuncionarioServidor(admin(), {7, id, QStringLiteral("f%1@polar.com.br").arg(id)});
         InserirFuncionarioServidor(admin(), {8, 1, QStringLiteral("f1@outra.com.br")});

@@ -170,7 +170,7 @@ TEST(DataModule, RemoteConnectionStaysClosedUntilItsFirstStatement)
     TempHome home;
     Tdm module;
     EXPECT_FALSE(module.conexao_Remota.isConnected());
-    EXPECT_EQ(module.conexao_Remota.scalar("SELECT DATABASE()").toString(), db.name());
+    EXPECT_EQ(module.conexao_Remota.scalar("SELECT DATABASE()").toString(), db.settings().database);
     EXPECT_TRUE(module.conexao_Remota.isConnected());
 
     // Reconfiguring closes it again and takes the new settings.

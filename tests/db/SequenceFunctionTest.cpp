@@ -1,4 +1,5 @@
 // Numbers handed out by the central database stay unique per company and table under concurrency.
+// Devices send number 0; the server numbers the row in the company of the device's account.
 #include "support/MySqlTestDatabase.h"
 
 #include <QSet>
@@ -11,23 +12,25 @@ TEST(ProximoSequencial, ConcurrentInsertsGetDistinctConsecutiveNumbers)
 {
     REQUIRE_MYSQL();
     MySqlTestDatabase db;
+    const MySqlSettings empresa2 = db.NewDeviceAccount(2);
     constexpr int kThreads = 4;
     constexpr int kPerThread = 40;
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            TMySqlConnection conn;
-            conn.setSettings(db.settings());
+            TMySqlConnection conexoes[2];
+            conexoes[0].setSettings(db.settings());
+            conexoes[1].setSettings(empresa2);
             for (int i = 0; i < kPerThread; ++i) {
                 try {
                     for (int empresa : {1, 2})
-                        conn.exec("INSERT INTO ordem_servico (id, empresa_id, ordem_uuid) VALUES "
-                                  "(fn_proximo_sequencial(:empresa_id, 'ordem_servico'), :empresa_id, :uuid)",
-                                  {{"empresa_id", empresa}, {"uuid", QStringLiteral("{%1-%2-%3}").arg(empresa).arg(t).arg(i)}});
-                    conn.exec("INSERT INTO clientes (empresa_id, cliente_id, cliente_uuid, Razao) VALUES "
-                              "(1, fn_proximo_sequencial(1, 'clientes'), :uuid, 'x')",
-                              {{"uuid", QStringLiteral("{C-%1-%2}").arg(t).arg(i)}});
+                        conexoes[empresa - 1].exec(
+                            "INSERT INTO ordem_servico (id, empresa_id, ordem_uuid) VALUES (0, :empresa_id, :uuid)",
+                            {{"empresa_id", empresa}, {"uuid", QStringLiteral("{%1-%2-%3}").arg(empresa).arg(t).arg(i)}});
+                    conexoes[0].exec("INSERT INTO clientes (empresa_id, cliente_id, cliente_uuid, Razao) VALUES "
+                                     "(1, 0, :uuid, 'x')",
+                                     {{"uuid", QStringLiteral("{C-%1-%2}").arg(t).arg(i)}});
                 } catch (const std::exception&) {
                     ++failures;
                 }
@@ -116,7 +119,7 @@ TEST(ProximoSequencial, AnInsertRolledBackForADeadlockIsRunOnceMore)
 
     TDispositivo dispositivo(db.settings(),
                              {"INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, descricao) VALUES "
-                              "(fn_proximo_sequencial(1, 'ordem_servico'), 1, '{DISPUTADA}', 'do dispositivo') "
+                              "(0, 1, '{DISPUTADA}', 'do dispositivo') "
                               "ON DUPLICATE KEY UPDATE descricao = VALUES(descricao)"});
     // The device holds the counter and waits for the order; the back office now wants the counter.
     const bool esperando = AlguemEsperaBloqueio(db.admin());
@@ -154,7 +157,7 @@ TEST(ProximoSequencial, AnInsertThatWaitedTooLongForTheCounterIsRunAgain)
     TDispositivo dispositivo(db.settings(),
                              {"SET SESSION innodb_lock_wait_timeout = 1",
                               "INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, descricao) VALUES "
-                              "(fn_proximo_sequencial(1, 'ordem_servico'), 1, '{ESPERA}', 'do dispositivo')"});
+                              "(0, 1, '{ESPERA}', 'do dispositivo')"});
     const bool esperou = AlguemEsperaBloqueio(db.admin());
     // Past the device's first wait: its statement timed out once at least.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

@@ -201,7 +201,8 @@ void CadastrosServidorTest::SimularFalha(FalhaServidor falha)
     if (falha == FalhaServidor::SemPermissao) {
         for (const char* tabela : {"clientes", "produto_servico"})
             db->ExecDirect(
-                QStringLiteral("REVOKE ALL PRIVILEGES ON %1 FROM '%2'@'%'").arg(QString::fromLatin1(tabela), s.user));
+                QStringLiteral("REVOKE ALL PRIVILEGES ON `%1`.%2 FROM '%3'@'%'")
+                    .arg(s.database, QString::fromLatin1(tabela), s.user));
     } else if (falha == FalhaServidor::SenhaErrada) {
         s.password = QStringLiteral("senha-errada");
     } else {

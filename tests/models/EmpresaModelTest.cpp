@@ -104,6 +104,7 @@ TEST_F(EmpresaModelLocalTest, LocalCompanyIsReadWhenTheDeviceIsBound)
 TEST_F(EmpresaModelTest, ServerLookupFindsTheCompanyByCnpjOrSaysWhyNot)
 {
     InserirEmpresaServidor(admin(), 7, QStringLiteral("12ABC34501DE35"), QStringLiteral("Polar"));
+    AparelhoDaEmpresa(*servidor, 7);
     struct Case {
         const char* name;
         QString cnpj;

@@ -83,6 +83,14 @@ inline int ContarLinhasLocais(const QString& tabela)
     return dm->conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt();
 }
 
+// The device's central connection becomes a device account of this company.
+inline void AparelhoDaEmpresa(MySqlTestDatabase& servidor, int empresaId)
+{
+    servidor.UseDeviceOf(empresaId);
+    dm->conexao_Remota.close();
+    TConfigDB::SetConfigDBRemoto(dm->conexao_Remota);
+}
+
 // Points the application's central connection at a port where nothing listens.
 inline void TornarServidorInalcancavel()
 {

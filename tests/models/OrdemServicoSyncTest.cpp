@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         REQUIRE_MYSQL();
-        servidor = std::make_unique<MySqlTestDatabase>();
+        servidor = std::make_unique<MySqlTestDatabase>(kEmpresa);
         a = std::make_unique<Dispositivo>(kChaveA);
     }
     void TearDown() override { dm = nullptr; }

@@ -40,6 +40,7 @@ class SenhasNoDispositivoTest : public DispositivoComServidorTest {};
 TEST_F(SenhasNoDispositivoTest, TheFileOfAnActivatedDeviceHoldsNoEmployeesPassword)
 {
     InserirEmpresaServidor(admin(), 7, QStringLiteral("11222333000181"), QStringLiteral("Polar Refrigeração"));
+    AparelhoDaEmpresa(*servidor, 7);
     QStringList senhas;
     for (int id = 1; id <= 5; ++id) {
         senhas << QStringLiteral("senha-secreta-%1-kq7w").arg(id);

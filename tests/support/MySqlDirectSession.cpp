@@ -40,11 +40,31 @@ MySqlDirectSession::~MySqlDirectSession()
 
 void MySqlDirectSession::Exec(const QString& sql)
 {
+    FirstRow(sql);
+}
+
+QStringList MySqlDirectSession::FirstRow(const QString& sql)
+{
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         throw Falha(m_mysql, text.constData());
-    do {
-        if (MYSQL_RES* res = mysql_store_result(m_mysql))
+    QStringList row;
+    bool first = true;
+    for (;;) {
+        if (MYSQL_RES* res = mysql_store_result(m_mysql)) {
+            if (first) {
+                first = false;
+                if (MYSQL_ROW values = mysql_fetch_row(res)) {
+                    for (unsigned int k = 0; k < mysql_num_fields(res); ++k)
+                        row << QString::fromUtf8(values[k]);
+                }
+            }
             mysql_free_result(res);
-    } while (mysql_next_result(m_mysql) == 0);
+        }
+        const int next = mysql_next_result(m_mysql);
+        if (next < 0)
+            return row;
+        if (next > 0)
+            throw Falha(m_mysql, text.constData());
+    }
 }

@@ -3,6 +3,7 @@
 #include "db/MySqlConnection.h"
 
 #include <QString>
+#include <QStringList>
 
 // A session of the test's own that sends SQL text as it is, as the mariadb client does: for what the
 // program never runs and the server does not prepare (scripts with triggers and functions, KILL, user
@@ -16,6 +17,8 @@ public:
 
     // Runs the text and drops any results; throws std::runtime_error with the server's message.
     void Exec(const QString& sql);
+    // Runs the text and returns the first row of its first result (empty when none), as text.
+    QStringList FirstRow(const QString& sql);
 
 private:
     MYSQL* m_mysql = nullptr;

@@ -22,6 +22,14 @@ MySqlSettings serverSettings()
 const char* const kRemoteEnv[] = {"TARVIK_DB_HOST", "TARVIK_DB_PORT",     "TARVIK_DB_NAME",
                                   "TARVIK_DB_USER", "TARVIK_DB_PASSWORD", "TARVIK_DB_CA"};
 
+// A text as a SQL string literal; for the fixture's own names, never for user input.
+QString QuotedText(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
 } // namespace
 
 QStringList SplitSqlScript(const QString& script)
@@ -64,7 +72,7 @@ bool MySqlTestDatabase::Required()
     return qEnvironmentVariable("TARVIK_REQUIRE_MYSQL") == QLatin1String("1");
 }
 
-MySqlTestDatabase::MySqlTestDatabase()
+MySqlTestDatabase::MySqlTestDatabase(int empresaDoAparelho)
 {
     m_name = QStringLiteral("tvk_%1_%2")
                  .arg(QCoreApplication::applicationPid())
@@ -76,21 +84,11 @@ MySqlTestDatabase::MySqlTestDatabase()
     m_admin->setSettings(adminSettings());
     m_direct = std::make_unique<MySqlDirectSession>(adminSettings());
     LoadFile(QStringLiteral("server/schema.sql"));
-
-    // The device's own user, as server/grants.sql makes it: one per test database, so it sees this
-    // database only and goes with it.
-    m_devicePassword = QStringLiteral("disp-%1").arg(QRandomGenerator::global()->generate64(), 0, 36);
-    ApplyDeviceGrants();
+    LoadFile(QStringLiteral("server/grants.sql"));
 
     for (const char* var : kRemoteEnv)
         m_savedEnv.append({QByteArray(var), qgetenv(var)});
-    const MySqlSettings s = settings();
-    qputenv("TARVIK_DB_HOST", s.host.toUtf8());
-    qputenv("TARVIK_DB_PORT", QByteArray::number(s.port));
-    qputenv("TARVIK_DB_NAME", s.database.toUtf8());
-    qputenv("TARVIK_DB_USER", s.user.toUtf8());
-    qputenv("TARVIK_DB_PASSWORD", s.password.toUtf8());
-    qputenv("TARVIK_DB_CA", s.caFile.toUtf8());
+    UseDeviceOf(empresaDoAparelho);
 }
 
 MySqlTestDatabase::~MySqlTestDatabase()
@@ -102,9 +100,16 @@ MySqlTestDatabase::~MySqlTestDatabase()
             qputenv(var.constData(), value);
     }
     m_admin->close();
-    m_direct.reset();
     try {
-        m_server->Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(m_name));
+        // Every account of this database, revoked or not, and every company schema go with it.
+        m_direct->Exec(QStringLiteral(
+            "BEGIN NOT ATOMIC "
+            "FOR c IN (SELECT usuario, host FROM contas_dispositivo) DO "
+            "EXECUTE IMMEDIATE CONCAT('DROP USER IF EXISTS ', QUOTE(c.usuario), '@', QUOTE(c.host)); END FOR; "
+            "FOR e IN (SELECT SCHEMA_NAME AS nome FROM information_schema.SCHEMATA "
+            "WHERE LEFT(SCHEMA_NAME, CHAR_LENGTH(DATABASE()) + 9) = CONCAT(DATABASE(), '_empresa_')) DO "
+            "EXECUTE IMMEDIATE CONCAT('DROP DATABASE `', e.nome, '`'); END FOR; END"));
+        m_direct.reset();
         m_server->Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
     } catch (const std::exception& e) {
         ADD_FAILURE() << "could not drop test database: " << e.what();
@@ -120,20 +125,50 @@ MySqlSettings MySqlTestDatabase::adminSettings() const
 
 MySqlSettings MySqlTestDatabase::settings() const
 {
+    return m_accounts.value(m_empresaId);
+}
+
+MySqlSettings MySqlTestDatabase::NewDeviceAccount(int empresaId, const QString& nomeAparelho, bool requireTls)
+{
+    m_direct->Exec(QStringLiteral("SET @exigir_tls_dispositivo = %1").arg(requireTls ? 1 : 0));
+    const QStringList conta = m_direct->FirstRow(
+        QStringLiteral("CALL criar_conta_dispositivo_da_empresa(%1, %2)").arg(empresaId).arg(QuotedText(nomeAparelho)));
+    if (conta.size() != 3)
+        throw std::runtime_error("criar_conta_dispositivo_da_empresa returned no account");
     MySqlSettings s = adminSettings();
-    s.user = m_name;
-    s.password = m_devicePassword;
-    s.caFile = qEnvironmentVariable("TARVIK_TEST_MYSQL_CA");
-    s.requireTls = true;
+    s.user = conta.at(0);
+    s.password = conta.at(1);
+    s.database = conta.at(2);
+    s.caFile = requireTls ? qEnvironmentVariable("TARVIK_TEST_MYSQL_CA") : QString();
+    s.requireTls = requireTls;
     return s;
+}
+
+void MySqlTestDatabase::UseDeviceOf(int empresaId)
+{
+    if (!m_accounts.contains(empresaId))
+        m_accounts.insert(empresaId, NewDeviceAccount(empresaId, QStringLiteral("Aparelho de teste")));
+    m_empresaId = empresaId;
+    PointEnvironmentAtDevice();
+}
+
+void MySqlTestDatabase::PointEnvironmentAtDevice()
+{
+    const MySqlSettings s = settings();
+    qputenv("TARVIK_DB_HOST", s.host.toUtf8());
+    qputenv("TARVIK_DB_PORT", QByteArray::number(s.port));
+    qputenv("TARVIK_DB_NAME", s.database.toUtf8());
+    qputenv("TARVIK_DB_USER", s.user.toUtf8());
+    qputenv("TARVIK_DB_PASSWORD", s.password.toUtf8());
+    qputenv("TARVIK_DB_CA", s.caFile.toUtf8());
 }
 
 void MySqlTestDatabase::ApplyDeviceGrants(bool requireTls)
 {
-    m_direct->Exec(QStringLiteral("SET @usuario_dispositivo = '%1', @host_dispositivo = '%', "
-                                       "@senha_dispositivo = '%2', @exigir_tls_dispositivo = %3")
-                            .arg(m_name, m_devicePassword, requireTls ? QStringLiteral("1") : QStringLiteral("0")));
-    LoadFile(QStringLiteral("server/grants.sql"));
+    const QString usuario = QuotedText(settings().user);
+    m_direct->Exec(QStringLiteral("CALL conceder_conta_dispositivo(%1)").arg(usuario));
+    m_direct->Exec(QStringLiteral("ALTER USER %1@'%' REQUIRE %2")
+                       .arg(usuario, requireTls ? QStringLiteral("SSL") : QStringLiteral("NONE")));
 }
 
 void MySqlTestDatabase::LoadFile(const QString& relativePath)

@@ -3,6 +3,7 @@
 #include "db/MySqlConnection.h"
 #include "support/MySqlDirectSession.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -12,8 +13,10 @@
 QStringList SplitSqlScript(const QString& script);
 
 // A database of its own on the MariaDB server the test script started, created from
-// server/schema.sql and server/grants.sql, and dropped afterwards with its device user. While it lives, TARVIK_DB_*
-// point at it, so the application's own remote connection reaches it.
+// server/schema.sql and server/grants.sql, and dropped afterwards with its companies' schemas and
+// device accounts. While it lives, TARVIK_DB_* point at a device account of company 1 (or the
+// company chosen with UseDeviceOf), so the application's own remote connection reaches it as a
+// device does.
 class MySqlTestDatabase {
 public:
     // Whether the test script gave us a server (TARVIK_TEST_MYSQL_HOST).
@@ -21,14 +24,20 @@ public:
     // TARVIK_REQUIRE_MYSQL=1: a missing server fails instead of skipping.
     static bool Required();
 
-    MySqlTestDatabase();
+    explicit MySqlTestDatabase(int empresaDoAparelho = 1);
     ~MySqlTestDatabase();
 
     const QString& name() const { return m_name; }
-    // The device's view: the least-privileged user of server/grants.sql, over verified TLS
-    // (TARVIK_TEST_MYSQL_CA, the test server's throw-away CA). The same settings reach the
-    // application through TARVIK_DB_*.
+    // The device's view: its own account made by criar_conta_dispositivo, reaching its company's
+    // views only, over verified TLS (TARVIK_TEST_MYSQL_CA, the test server's throw-away CA). The
+    // same settings reach the application through TARVIK_DB_*.
     MySqlSettings settings() const;
+    // The device becomes one of this company (an account made once per company and kept).
+    void UseDeviceOf(int empresaId);
+    // A further device account of a company, as an administrator makes it; without TLS only for a
+    // test that must read the plain protocol.
+    MySqlSettings NewDeviceAccount(int empresaId, const QString& nomeAparelho = QStringLiteral("Outro aparelho"),
+                                   bool requireTls = true);
     // The administrator's view, as the back office has it.
     MySqlSettings adminSettings() const;
     // A connection of the test's own to the database, as administrator, for arranging and checking rows.
@@ -36,13 +45,16 @@ public:
     // SQL text sent as it is, as administrator, in one session kept for the database's life.
     void ExecDirect(const QString& sql) { m_direct->Exec(sql); }
     void LoadFile(const QString& relativePath);
-    // (Re)applies server/grants.sql for the device user: exactly its grants again, and TLS
-    // required unless a test must read the plain protocol.
+    // Gives the device's account exactly its grants again, with TLS required unless a test must
+    // read the plain protocol.
     void ApplyDeviceGrants(bool requireTls = true);
 
 private:
+    void PointEnvironmentAtDevice();
+
     QString m_name;
-    QString m_devicePassword;
+    QMap<int, MySqlSettings> m_accounts;
+    int m_empresaId = 1;
     std::unique_ptr<MySqlDirectSession> m_server;
     std::unique_ptr<TMySqlConnection> m_admin;
     std::unique_ptr<MySqlDirectSession> m_direct;

@@ -29,6 +29,9 @@ QProcessEnvironment Ambiente(const TAparelho& Aparelho, quint16 Porta)
     env.insert(QStringLiteral("TARVIK_HOME"), Aparelho.pasta.path());
     env.insert(QStringLiteral("TARVIK_DB_HOST"), QStringLiteral("127.0.0.1"));
     env.insert(QStringLiteral("TARVIK_DB_PORT"), QString::number(Porta));
+    env.insert(QStringLiteral("TARVIK_DB_NAME"), Aparelho.conta.database);
+    env.insert(QStringLiteral("TARVIK_DB_USER"), Aparelho.conta.user);
+    env.insert(QStringLiteral("TARVIK_DB_PASSWORD"), Aparelho.conta.password);
     env.insert(QStringLiteral("TARVIK_DB_CA"), QString());
     env.insert(QStringLiteral("TARVIK_DB_REQUIRE_TLS"), QStringLiteral("0"));
     env.insert(QStringLiteral("TARVIK_DB_CONNECT_TIMEOUT"), QStringLiteral("5"));

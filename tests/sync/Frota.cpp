@@ -27,8 +27,6 @@ TFrota::TFrota(TSorteio& Sorteio, bool RelogioAtrasado)
     m_relogio.reset();
 
     m_servidor = std::make_unique<MySqlTestDatabase>();
-    // The relays between the devices and the server read the statements: plain protocol.
-    m_servidor->ApplyDeviceGrants(false);
     TMySqlConnection& admin = retaguarda();
     empresa_test::InserirEmpresaServidor(admin, kEmpresa, kCnpj, QStringLiteral("Polar Refrigeração"));
     for (int i = 1; i <= kTecnicos; ++i) {
@@ -66,6 +64,7 @@ TFrota::TFrota(TSorteio& Sorteio, bool RelogioAtrasado)
         default:
             a->tecnicos = {Sorteio.Um(m_tecnicos)};
         }
+        a->conta = m_servidor->NewDeviceAccount(kEmpresa, a->nome(), false);
         Usar(*a);
         a->modulo = std::make_unique<Tdm>();
         dm = a->modulo.get();
@@ -87,6 +86,9 @@ TFrota::~TFrota()
 void TFrota::Usar(TAparelho& Aparelho)
 {
     qputenv("TARVIK_HOME", Aparelho.pasta.path().toUtf8());
+    qputenv("TARVIK_DB_NAME", Aparelho.conta.database.toUtf8());
+    qputenv("TARVIK_DB_USER", Aparelho.conta.user.toUtf8());
+    qputenv("TARVIK_DB_PASSWORD", Aparelho.conta.password.toUtf8());
     dm = Aparelho.modulo.get();
     m_relogio.reset();
     if (Aparelho.atrasoSegundos != 0)

@@ -157,6 +157,7 @@ TEST_F(LoginTest, ActivationWithTheDemoCompanyBindsTheDeviceAndTurnsToTheLoginPa
 TEST_F(LoginTest, AnAlphanumericCnpjKeepsItsLettersInTheFieldAndInTheLookup)
 {
     InserirEmpresaServidor(server->admin(), 7, QStringLiteral("12ABC34501DE35"), QStringLiteral("Polar Norte"));
+    AparelhoDaEmpresa(*server, 7);
     OpenLogin();
     Type("Edit_ConfigCnpj", QStringLiteral("12abc34501de35"));
     Tocar(Button("sbtn_verificaDispositivo"));

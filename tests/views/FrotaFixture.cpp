@@ -31,7 +31,7 @@ void FrotaTest::SetUp()
 {
     GuiTest::SetUp();
     REQUIRE_MYSQL();
-    servidor = std::make_unique<MySqlTestDatabase>();
+    servidor = std::make_unique<MySqlTestDatabase>(kEmpresa);
     TMySqlConnection& admin = servidor->admin();
     empresa_test::InserirEmpresaServidor(admin, kEmpresa, kCnpj, QStringLiteral("Polar Refrigeração"));
     empresa_test::InserirFuncionarioServidor(admin, {kEmpresa, 1, QStringLiteral("tecnico@polar.com.br")});

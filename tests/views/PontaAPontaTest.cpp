@@ -111,7 +111,7 @@ protected:
         ambiente.Set("TARVIK_PROBE_URL", web.Url());
         // The working audio file lives in the system's temporary folder: one of the test's own.
         ambiente.Set("TMPDIR", temporaria.path().toUtf8());
-        servidor = std::make_unique<MySqlTestDatabase>();
+        servidor = std::make_unique<MySqlTestDatabase>(kEmpresa);
         PrepararServidor();
     }
 

@@ -46,7 +46,7 @@ void SincronizacaoTelaTest::SetUp()
 {
     GuiTest::SetUp();
     REQUIRE_MYSQL();
-    servidor = std::make_unique<MySqlTestDatabase>();
+    servidor = std::make_unique<MySqlTestDatabase>(kEmpresa);
     modulo = std::make_unique<Tdm>();
     dm = modulo.get();
     ASSERT_TRUE(dm->conexao.isConnected());
