@@ -401,7 +401,7 @@ TEST_P(ConexaoOciosaTest, TheNextActivationOrRunConnectsAnew)
         const qlonglong conexao =
             NoServidor(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = :db AND "
                                       "ID <> CONNECTION_ID()"),
-                       {{QStringLiteral("db"), servidor->name()}})
+                       {{QStringLiteral("db"), servidor->settings().database}})
                 .toLongLong();
         ASSERT_GT(conexao, 0);
         servidor->ExecDirect(QStringLiteral("KILL CONNECTION %1").arg(conexao));
