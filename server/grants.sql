@@ -59,6 +59,7 @@ CREATE TABLE IF NOT EXISTS contas_dispositivo (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 DROP FUNCTION IF EXISTS fn_empresa_da_conta;
+DROP FUNCTION IF EXISTS fn_empresa_do_registro;
 DROP PROCEDURE IF EXISTS preparar_esquema_empresa;
 DROP PROCEDURE IF EXISTS conceder_conta_dispositivo;
 DROP PROCEDURE IF EXISTS criar_conta_dispositivo_da_empresa;
@@ -123,34 +124,23 @@ END$$
 
 -- Items, attachments and their history name no company in the devices' statements: a device's row
 -- belongs to the device's company, a back-office row to its order's.
+CREATE FUNCTION fn_empresa_do_registro(p_ordem_uuid VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci)
+RETURNS INT
+NOT DETERMINISTIC
+READS SQL DATA
+SQL SECURITY DEFINER
+BEGIN
+  RETURN COALESCE(fn_empresa_da_conta(),
+                  (SELECT empresa_id FROM ordem_servico WHERE ordem_uuid = p_ordem_uuid), 0);
+END$$
 CREATE TRIGGER tr_ordem_servico_itens_empresa_insercao BEFORE INSERT ON ordem_servico_itens FOR EACH ROW
-BEGIN
-  IF NEW.empresa_id = 0 THEN
-    SET NEW.empresa_id = COALESCE(fn_empresa_da_conta(),
-      (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = NEW.ordem_uuid), 0);
-  END IF;
-END$$
+  IF NEW.empresa_id = 0 THEN SET NEW.empresa_id = fn_empresa_do_registro(NEW.ordem_uuid); END IF$$
 CREATE TRIGGER tr_ordem_servico_anexos_empresa_insercao BEFORE INSERT ON ordem_servico_anexos FOR EACH ROW
-BEGIN
-  IF NEW.empresa_id = 0 THEN
-    SET NEW.empresa_id = COALESCE(fn_empresa_da_conta(),
-      (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = NEW.ordem_uuid), 0);
-  END IF;
-END$$
+  IF NEW.empresa_id = 0 THEN SET NEW.empresa_id = fn_empresa_do_registro(NEW.ordem_uuid); END IF$$
 CREATE TRIGGER tr_ordem_servico_itens_historico_empresa BEFORE INSERT ON ordem_servico_itens_historico FOR EACH ROW
-BEGIN
-  IF NEW.empresa_id = 0 THEN
-    SET NEW.empresa_id = COALESCE(fn_empresa_da_conta(),
-      (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = NEW.ordem_uuid), 0);
-  END IF;
-END$$
+  IF NEW.empresa_id = 0 THEN SET NEW.empresa_id = fn_empresa_do_registro(NEW.ordem_uuid); END IF$$
 CREATE TRIGGER tr_ordem_servico_anexos_historico_empresa BEFORE INSERT ON ordem_servico_anexos_historico FOR EACH ROW
-BEGIN
-  IF NEW.empresa_id = 0 THEN
-    SET NEW.empresa_id = COALESCE(fn_empresa_da_conta(),
-      (SELECT o.empresa_id FROM ordem_servico o WHERE o.ordem_uuid = NEW.ordem_uuid), 0);
-  END IF;
-END$$
+  IF NEW.empresa_id = 0 THEN SET NEW.empresa_id = fn_empresa_do_registro(NEW.ordem_uuid); END IF$$
 CREATE TRIGGER tr_ordem_servico_itens_empresa_alteracao BEFORE UPDATE ON ordem_servico_itens FOR EACH ROW
 BEGIN
   IF NEW.empresa_id <> OLD.empresa_id THEN
