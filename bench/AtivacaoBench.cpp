@@ -1,10 +1,12 @@
 // Company activation of a new device for a company with 1,000 employees: the company row, the
 // binding and every employee copied to the local file by TStartupController::AtivarEmpresaComCNPJ.
+// The server holds each password as its digest, which the device stores as it is.
 #include "BancoCentral.h"
 #include "Medicao.h"
 #include "ModuloDeDados.h"
 
 #include "controllers/StartupController.h"
+#include "db/SenhaProtegida.h"
 #include "db/Tdm.h"
 
 #include <QCoreApplication>
@@ -17,7 +19,8 @@ namespace {
 
 constexpr int kFuncionarios = 1000;
 
-// The back office's staff: the demo company's own employees and as many more as make up the total.
+// The back office's staff: the demo company's own employees and as many more as make up the total,
+// all with one digest (made once: each takes a fraction of a second on purpose).
 void CompletarQuadro(TMySqlConnection& servidor)
 {
     servidor.exec(
@@ -26,10 +29,11 @@ void CompletarQuadro(TMySqlConnection& servidor)
             "Fone, Celular, Tipo_Funcao, Cargo, Cpf, Sit_Desativado, Sit_Qorda, Qorda_Pass, Acessa_Tovra, email) "
             "SELECT :emp, s.seq, CONCAT('{BENCH-FUNC-', LPAD(s.seq, 8, '0'), '}'), CONCAT('Funcionário ', s.seq), "
             "CONCAT('Func ', s.seq), 'Campinas', 'SP', '13.087-500', '(19) 3254-7700', '(19) 99876-5432', "
-            "'TECNICO', 'Técnico de Campo', LPAD(s.seq, 11, '0'), 0, 1, '1234', 1, "
+            "'TECNICO', 'Técnico de Campo', LPAD(s.seq, 11, '0'), 0, 1, :digesto, 1, "
             "CONCAT('funcionario', s.seq, '@tarvik.com.br') "
             "FROM seq_1_to_1000 s WHERE s.seq > (SELECT MAX(funcionario_id) FROM funcionario WHERE empresa_id = :emp)"),
-        {{QStringLiteral("emp"), kEmpresaDemo}});
+        {{QStringLiteral("emp"), kEmpresaDemo},
+         {QStringLiteral("digesto"), SenhaProtegida::Gerar(QStringLiteral("1234"))}});
 }
 
 void Executar()

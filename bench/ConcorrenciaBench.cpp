@@ -16,6 +16,7 @@
 #include "controllers/OrdemServicoController.h"
 #include "controllers/OrdemServicoItensController.h"
 #include "controllers/StartupController.h"
+#include "db/SenhaProtegida.h"
 #include "db/Tdm.h"
 #include "sync/ThreadSincronizacao.h"
 
@@ -99,14 +100,16 @@ void Aparelho(int K)
     std::fflush(stdout);
 }
 
-// The devices' technicians, as the back office registers them.
+// The devices' technicians, as the back office registers them (one password digest for all).
 void CadastrarTecnicos(TMySqlConnection& Servidor, int N)
 {
+    const QString digesto = SenhaProtegida::Gerar(QStringLiteral("1234"));
     for (int k = 0; k < N; ++k)
         Servidor.exec(QStringLiteral("INSERT IGNORE INTO funcionario (empresa_id, funcionario_id, funcionario_uuid, "
                                      "Nome, Tipo_Funcao, Sit_Desativado, Sit_Qorda, Qorda_Pass, Acessa_Tovra, email) "
-                                     "VALUES (:empresa, :numero, :uuid, :nome, 'TECNICO', 0, 1, '1234', 1, :email)"),
+                                     "VALUES (:empresa, :numero, :uuid, :nome, 'TECNICO', 0, 1, :digesto, 1, :email)"),
                       {{QStringLiteral("empresa"), kEmpresaDemo},
+                       {QStringLiteral("digesto"), digesto},
                        {QStringLiteral("numero"), 1000 + k},
                        {QStringLiteral("uuid"), TecnicoDoAparelho(k)},
                        {QStringLiteral("nome"), QStringLiteral("Técnico de bancada %1").arg(k)},

@@ -34,6 +34,8 @@ trap finish EXIT
 trap 'exit 130' INT TERM
 bash scripts/mariadb.sh start bench
 eval "$(bash scripts/mariadb.sh env bench)"
+# Over TLS verified against the bench server's own CA, as devices connect (TLS is required by default).
+export TARVIK_DB_CA="$TARVIK_TEST_MYSQL_CA"
 export TARVIK_DB_HOST="$TARVIK_TEST_MYSQL_HOST" TARVIK_DB_PORT="$TARVIK_TEST_MYSQL_PORT" \
   TARVIK_DB_USER="$TARVIK_TEST_MYSQL_USER" TARVIK_DB_PASSWORD="$TARVIK_TEST_MYSQL_PASSWORD"
 export QT_QPA_PLATFORM=offscreen TARVIK_PAUSE_SCALE=0 TARVIK_ANIMATION_SCALE=0

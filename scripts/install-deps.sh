@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-pdf-dev
   qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
   libsqlite3-dev sqlite3
-  libmariadb-dev mariadb-server mariadb-client openssl
+  libmariadb-dev mariadb-server mariadb-client openssl libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-roboto fonts-noto-color-emoji fontconfig
   poppler-utils

@@ -7,6 +7,8 @@
 -- to the app, bloqueado@tarvik.com.br is blocked (both with password 1234).
 -- Company 2: Polar Refrigeração, CNPJ 08.351.947/0001-59 (08351947000159), login
 -- carlos@polarrefrigeracao.com.br / 1234; its rows never reach company 1.
+-- Every password is stored as its PBKDF2 digest (docs/servidor-central.md),
+-- made with tarvik-senhas; the password itself is in no file.
 -- Date-times are relative to the server clock, so a fresh load always looks
 -- recent.
 
@@ -20,11 +22,11 @@ INSERT INTO empresas (empresa_id, cnpj, nomefantasia, razaosocial, endereco, end
 -- Employees: the demo technician, one without access, one blocked,
 -- and the two of company 2.
 INSERT INTO funcionario (empresa_id, funcionario_id, funcionario_uuid, Nome, Apelido, Cidade, Uf, Cep, Fone, Celular, Tipo_Funcao, Cargo, Cpf, Sit_Desativado, Sit_Qorda, Qorda_Pass, Acessa_Tovra, email) VALUES
-  (1, 1, '{4A1631D5-1A87-4C85-A5A9-E2D37BC27155}', 'Rafael Nogueira Campos', 'Rafael', 'Campinas', 'SP', '13.045-210', '(19) 3254-7701', '(19) 98112-4536', 'TECNICO', 'Técnico de Campo', '466.236.937-18', 0, 1, '1234', 1, 'tecnico@tarvik.com.br'),
-  (1, 2, '{B6EE1075-BC90-41FC-A91A-2D49371DECF9}', 'Juliana Prado Siqueira', 'Juliana', 'Campinas', 'SP', '13.070-040', '(19) 3254-7702', '(19) 99204-3817', 'ADMINISTRATIVO', 'Assistente Administrativa', '527.521.445-63', 0, 0, '1234', 0, 'semacesso@tarvik.com.br'),
-  (1, 3, '{593DD6C5-0C22-4727-8A9C-F4D2CF088094}', 'Marcos Vinícius Teles', 'Marcão', 'Valinhos', 'SP', '13.270-150', '(19) 3254-7703', '(19) 98877-1290', 'TECNICO', 'Técnico de Campo', '442.239.247-61', 1, 1, '1234', 1, 'bloqueado@tarvik.com.br'),
-  (2, 1, '{BE524601-E71A-47D6-B984-938AE92F3DE6}', 'Carlos Eduardo Wendler', 'Carlos', 'Curitiba', 'PR', '81.530-220', '(41) 3328-1191', '(41) 99716-2284', 'TECNICO', 'Técnico em Refrigeração', '566.736.518-90', 0, 1, '1234', 1, 'carlos@polarrefrigeracao.com.br'),
-  (2, 2, '{C7B9CFD0-FE5F-4D8E-8DC7-74274C88BEBF}', 'Patrícia Kowalski', 'Paty', 'São José dos Pinhais', 'PR', '83.005-010', '(41) 3328-1192', '(41) 99803-5521', 'TECNICO', 'Técnica em Refrigeração', '733.754.145-79', 0, 1, '1234', 1, 'patricia@polarrefrigeracao.com.br');
+  (1, 1, '{4A1631D5-1A87-4C85-A5A9-E2D37BC27155}', 'Rafael Nogueira Campos', 'Rafael', 'Campinas', 'SP', '13.045-210', '(19) 3254-7701', '(19) 98112-4536', 'TECNICO', 'Técnico de Campo', '466.236.937-18', 0, 1, 'pbkdf2-sha256$600000$Q15bS7SRvD51OsG0F2zE+w==$WKVfigYkjZx8utbAXiddMJa8qxT9pRibSVBqimc+hRc=', 1, 'tecnico@tarvik.com.br'),
+  (1, 2, '{B6EE1075-BC90-41FC-A91A-2D49371DECF9}', 'Juliana Prado Siqueira', 'Juliana', 'Campinas', 'SP', '13.070-040', '(19) 3254-7702', '(19) 99204-3817', 'ADMINISTRATIVO', 'Assistente Administrativa', '527.521.445-63', 0, 0, 'pbkdf2-sha256$600000$o4uy4hiXkLiAlmadqB+zmA==$r3gubl9h6XU7cT6NuVcvB8i+xP9RoFqs01Vbs1It80A=', 0, 'semacesso@tarvik.com.br'),
+  (1, 3, '{593DD6C5-0C22-4727-8A9C-F4D2CF088094}', 'Marcos Vinícius Teles', 'Marcão', 'Valinhos', 'SP', '13.270-150', '(19) 3254-7703', '(19) 98877-1290', 'TECNICO', 'Técnico de Campo', '442.239.247-61', 1, 1, 'pbkdf2-sha256$600000$A1qvOFYdkuAS8grOSuR9kw==$xeijo3/wBmRJPMAqoJjRIH4NrWolm+B+/Z7Ohdd9qyQ=', 1, 'bloqueado@tarvik.com.br'),
+  (2, 1, '{BE524601-E71A-47D6-B984-938AE92F3DE6}', 'Carlos Eduardo Wendler', 'Carlos', 'Curitiba', 'PR', '81.530-220', '(41) 3328-1191', '(41) 99716-2284', 'TECNICO', 'Técnico em Refrigeração', '566.736.518-90', 0, 1, 'pbkdf2-sha256$600000$2CrMa9KJ0n1XGM9oKfLRpA==$vJBjUgzDx6JQQ4sxJqOTrKgNUxa3DIcFG2bfjFfjhIo=', 1, 'carlos@polarrefrigeracao.com.br'),
+  (2, 2, '{C7B9CFD0-FE5F-4D8E-8DC7-74274C88BEBF}', 'Patrícia Kowalski', 'Paty', 'São José dos Pinhais', 'PR', '83.005-010', '(41) 3328-1192', '(41) 99803-5521', 'TECNICO', 'Técnica em Refrigeração', '733.754.145-79', 0, 1, 'pbkdf2-sha256$600000$N56C0+ckyhMlp904KWSy7w==$04lrTF+r0INuGyK+O6mFr0QqgxeyYfAWD6tFAOh0xGE=', 1, 'patricia@polarrefrigeracao.com.br');
 
 -- Clients of company 1, registered by the back office (created_by NULL).
 INSERT INTO clientes (empresa_id, cliente_id, cliente_uuid, Razao, Fantasia, Cpf_Cnpj, Rg_Ie, Cidade, UF, Fone, Celular, Sit_Desativado, Endereco, End_Numero, Bairro, Complemento, Email_1, created_by) VALUES

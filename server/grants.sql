@@ -154,12 +154,15 @@ BEGIN
   END IF;
 END$$
 
--- The company's schema of views: one view per table the devices use, named like it.
+-- The company's schema of views: one view per table the devices use, named like it. Employees'
+-- passwords reach a device only as digests, even on a server whose clear ones were not converted yet:
+-- a clear one shows as 'sem-protecao', so the device can say why its employee cannot log in.
 CREATE PROCEDURE preparar_esquema_empresa(IN p_empresa_id INT)
 SQL SECURITY DEFINER
 BEGIN
   DECLARE v_base VARCHAR(64) DEFAULT REPLACE(DATABASE(), '`', '``');
   DECLARE v_esquema VARCHAR(80) DEFAULT CONCAT(v_base, '_empresa_', p_empresa_id);
+  DECLARE v_colunas TEXT;
   EXECUTE IMMEDIATE CONCAT('CREATE DATABASE IF NOT EXISTS `', v_esquema,
                            '` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci');
   FOR t IN (SELECT 'empresas' AS tabela, 0 AS gravavel UNION ALL SELECT 'funcionario', 0
@@ -168,8 +171,16 @@ BEGIN
             UNION ALL SELECT 'ordem_servico_itens', 1 UNION ALL SELECT 'ordem_servico_anexos', 1
             UNION ALL SELECT 'ordem_servico_historico', 1 UNION ALL SELECT 'ordem_servico_itens_historico', 1
             UNION ALL SELECT 'ordem_servico_anexos_historico', 1) DO
+    SELECT GROUP_CONCAT(IF(COLUMN_NAME = 'Qorda_Pass',
+                           'IF(COALESCE(Qorda_Pass, '''') = '''' OR Qorda_Pass LIKE ''pbkdf2-sha256$%'', '
+                           'Qorda_Pass, ''sem-protecao'') AS Qorda_Pass',
+                           CONCAT('`', COLUMN_NAME, '`'))
+                        ORDER BY ORDINAL_POSITION SEPARATOR ', ')
+      INTO v_colunas
+      FROM information_schema.COLUMNS
+     WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = t.tabela;
     EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE ALGORITHM = MERGE SQL SECURITY DEFINER VIEW `', v_esquema, '`.`',
-                             t.tabela, '` AS SELECT * FROM `', v_base, '`.`', t.tabela,
+                             t.tabela, '` AS SELECT ', v_colunas, ' FROM `', v_base, '`.`', t.tabela,
                              '` WHERE empresa_id = ', p_empresa_id,
                              IF(t.gravavel = 1, ' WITH CHECK OPTION', ''));
   END FOR;

@@ -46,7 +46,10 @@ CREATE TABLE empresas (
   UNIQUE KEY uk_empresas_cnpj (cnpj)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Employees. email and Qorda_Pass are the login, both lower case.
+-- Employees. email and Qorda_Pass are the login, email lower case. Qorda_Pass
+-- holds the password's PBKDF2-HMAC-SHA256 digest, never the password:
+-- "pbkdf2-sha256$<iterations>$<salt>$<digest>", salt and digest in Base64
+-- (docs/servidor-central.md); tarvik-senhas converts clear ones and sets one.
 -- Sit_Qorda = 0 means no access to the app, Sit_Desativado = 1 blocked.
 CREATE TABLE funcionario (
   empresa_id        INT NOT NULL,
@@ -64,7 +67,7 @@ CREATE TABLE funcionario (
   Cpf               VARCHAR(14),
   Sit_Desativado    TINYINT NOT NULL DEFAULT 0,
   Sit_Qorda         TINYINT NOT NULL DEFAULT 0,
-  Qorda_Pass        VARCHAR(100),
+  Qorda_Pass        VARCHAR(255),
   Acessa_Tovra      TINYINT NOT NULL DEFAULT 0,
   email             VARCHAR(150),
   created_on        DATETIME DEFAULT CURRENT_TIMESTAMP,

@@ -51,6 +51,7 @@ constexpr TBola kBolas[3] = {
 QLabel* NewLabel(const QString& text, QRgb colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(AppFont(14));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

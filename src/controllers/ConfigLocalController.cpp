@@ -28,12 +28,15 @@ bool TConfigLocalController::AssumirMarcaDoDispositivo(const QString& Funcionari
     return TConfigLocalModel::AssumirMarcaDoDispositivo(Funcionario_uuid);
 }
 
-bool TConfigLocalController::SalvarLoginLembrado(bool Lembrar, const QString& Email, const QString& Senha)
+bool TConfigLocalController::SalvarLoginLembrado(bool Lembrar, const QString& Email, const QString& Funcionario_uuid)
 {
-    return TConfigLocalModel::AtualizarLembreteLogin(Lembrar, Email, Senha);
+    return TConfigLocalModel::AtualizarLembreteLogin(Lembrar, Email, Funcionario_uuid);
 }
 
-bool TConfigLocalController::ObterLoginLembrado(QString& Email, QString& Senha, bool& Lembrar)
+bool TConfigLocalController::ObterLoginLembrado(QString& Email, bool& Lembrar, bool& SenhaLembrada)
 {
-    return TConfigLocalModel::ObterLembreteLogin(Email, Senha, Lembrar);
+    LembreteLogin::TLembrete lembrete;
+    const bool vinculado = TConfigLocalModel::ObterLembreteLogin(Email, Lembrar, lembrete);
+    SenhaLembrada = !lembrete.Token.isEmpty();
+    return vinculado;
 }

@@ -11,3 +11,8 @@ void TServerController::VerificarConexao()
 {
     TServerModel::VerificarConexao();
 }
+
+bool TServerController::ConexaoSemCriptografia()
+{
+    return TServerModel::ConexaoSemCriptografia();
+}

@@ -7,4 +7,6 @@ class TServerController {
 public:
     static bool GetDataHoraServer(QDateTime& DataHoraServer);
     static void VerificarConexao();
+    // The central connection is set to go without TLS (exigir_tls = false), which the user is told.
+    static bool ConexaoSemCriptografia();
 };

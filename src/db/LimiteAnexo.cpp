@@ -19,7 +19,8 @@ QString Configurado()
     if (qEnvironmentVariableIsSet("TARVIK_ANEXO_LIMITE_MB"))
         return qEnvironmentVariable("TARVIK_ANEXO_LIMITE_MB");
     const QString caminho = AppPaths::ConfigFilePath();
-    if (!QFileInfo::exists(caminho))
+    // Anything but a file (a named pipe would hold the reading) is reported by the server's settings.
+    if (!QFileInfo(caminho).isFile())
         return {};
     return QSettings(caminho, QSettings::IniFormat).value(QLatin1String(LimiteAnexo::kChaveArquivo)).toString();
 }

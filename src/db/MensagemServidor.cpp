@@ -23,6 +23,16 @@ QString MensagemConexao(unsigned int Codigo, const QString& Mensagem, const MySq
                detalhe;
     case ER_ACCESS_DENIED_ERROR:
     case ER_ACCESS_DENIED_NO_PASSWORD_ERROR:
+        // A server that requires TLS of the user refuses a plain link with the same code as a wrong
+        // password; only a device set to go without TLS can meet the first.
+        if (!Config.requireTls && Config.caFile.isEmpty())
+            return QStringLiteral("O servidor central %1 recusou o usuário '%2' numa conexão sem criptografia: o "
+                                  "aplicativo está configurado com exigir_tls = false (tarvik.conf ou "
+                                  "TARVIK_DB_REQUIRE_TLS) e o servidor exige conexão segura. Retire exigir_tls = false "
+                                  "e, se o servidor usa certificado próprio, informe 'ca'; se ainda for recusado, "
+                                  "confira 'usuario' e 'senha'.")
+                       .arg(servidor, Config.user) +
+                   detalhe;
         return QStringLiteral("O servidor central %1 recusou o usuário '%2': confira 'usuario' e 'senha' (tarvik.conf) "
                               "ou TARVIK_DB_USER e TARVIK_DB_PASSWORD.")
                    .arg(servidor, Config.user) +

@@ -1,6 +1,7 @@
 #include "db/ModeloConfiguracao.h"
 
 #include "db/AppPaths.h"
+#include "db/ArquivoPrivado.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,7 +21,8 @@ const char kModelo[] = // UTF-8
     ";senha=\"\"\n"
     "; autoridade certificadora do servidor (arquivo PEM; caminho relativo a esta pasta)\n"
     ";ca=ca-servidor.pem\n"
-    "; com ca preenchido, o padrão é true: só conexão TLS com certificado verificado\n"
+    "; só conexão TLS com certificado verificado (sem ca, pelas autoridades do sistema);\n"
+    "; exigir_tls=false permite conexão sem criptografia, e o aplicativo avisa na tela de manutenção\n"
     ";exigir_tls=true\n"
     "\n"
     "[anexos]\n"
@@ -32,8 +34,11 @@ const char kModelo[] = // UTF-8
 void CriarModeloConfiguracao()
 {
     const QString caminho = AppPaths::ConfigFilePath();
-    if (QFileInfo::exists(caminho))
+    if (QFileInfo::exists(caminho)) {
+        // Its contents stay as written; only who may read it changes.
+        ArquivoPrivado::Restringir(caminho);
         return;
+    }
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return; // a read-only data folder: the settings then come from the environment

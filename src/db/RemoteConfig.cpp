@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -35,11 +36,42 @@ struct Arquivo {
     QString erro;
 };
 
+// Settings are a short text: anything else (a binary file, another encoding, a device) was put there
+// by mistake, and QSettings would read its bytes as keys or never finish.
+QString ProblemaDoTexto(const QString& caminho)
+{
+    constexpr qint64 kMaximo = 1 << 20;
+    const QString naoLido = QStringLiteral("O arquivo de configuração %1 não pôde ser lido").arg(caminho);
+    const QString comoConfiguracoes =
+        naoLido + QStringLiteral(" como configurações: ele deve ser um texto UTF-8 no formato INI, com a seção "
+                                 "[servidor].");
+    if (!QFileInfo(caminho).isFile())
+        return comoConfiguracoes;
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return naoLido + QStringLiteral(": verifique a permissão de leitura.");
+    const QByteArray bytes = f.read(kMaximo + 1);
+    if (bytes.size() > kMaximo)
+        return comoConfiguracoes;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8.decode(bytes);
+    if (utf8.hasError())
+        return comoConfiguracoes;
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return comoConfiguracoes;
+    }
+    return {};
+}
+
 Arquivo LerArquivo()
 {
     Arquivo a;
     a.caminho = QDir::toNativeSeparators(AppPaths::ConfigFilePath());
     if (!QFileInfo::exists(a.caminho))
+        return a;
+    a.erro = ProblemaDoTexto(a.caminho);
+    if (!a.erro.isEmpty())
         return a;
     QSettings ini(a.caminho, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) {
@@ -154,7 +186,9 @@ MySqlSettings RemoteDatabaseSettings()
     }
 
     const Valor exigir = Ler(arquivo, kExigirTls);
-    s.requireTls = !s.caFile.isEmpty();
+    // Without a CA of its own the device trusts the system's authorities, still over TLS; a plain
+    // link has to be asked for.
+    s.requireTls = true;
     const QString t = exigir.texto.trimmed().toLower();
     if (!t.isEmpty()) {
         if (QStringList{"1", "true", "sim", "s", "yes"}.contains(t))

@@ -58,8 +58,9 @@ const QList<TableDef>& tables()
           "lastMod_Agendas DATETIME DEFAULT (CURRENT_TIMESTAMP)",
           "lastMod_ordem_servico DATETIME DEFAULT (CURRENT_TIMESTAMP)",
           "lastMod_funcionario DATETIME DEFAULT (CURRENT_TIMESTAMP)",
-          "LastMod_ProdutoServico DATETIME DEFAULT (CURRENT_TIMESTAMP)", "Senha_Arm VARCHAR (50)",
-          "Email_Arm VARCHAR (50)"}},
+          "LastMod_ProdutoServico DATETIME DEFAULT (CURRENT_TIMESTAMP)", "Email_Arm VARCHAR (50)",
+          // "Lembrar minha senha": a random token and its seal (LembreteLogin), never the password.
+          "Token_Lembrete TEXT", "Selo_Lembrete TEXT"}},
         {"empresas",
          {"empresa_id INTEGER PRIMARY KEY", "cnpj TEXT", "nomefantasia TEXT", "razaosocial TEXT", "endereco TEXT",
           "end_numero TEXT", "complemento TEXT", "bairro TEXT", "fone TEXT", "cidade TEXT", "uf TEXT", "cep TEXT",

@@ -1,6 +1,7 @@
 #include "db/cConfigDB.h"
 
 #include "db/AppPaths.h"
+#include "db/ArquivoPrivado.h"
 #include "db/CamposSincronizados.h"
 #include "db/ConversaoSenhas.h"
 #include "db/Exception.h"
@@ -53,6 +54,9 @@ const TColunaNova kColunasNovas[] = {
      "UPDATE ordem_servico_itens SET versao_servidor = -1 WHERE Indic_Sync = 0"},
     {"ordem_servico_anexos", "versao_servidor", "INTEGER",
      "UPDATE ordem_servico_anexos SET versao_servidor = -1 WHERE Indic_Sync = 0"},
+    // An older file remembered the password itself; its e-mail stays, the password is asked once more.
+    {"config_local", "Token_Lembrete", "TEXT", nullptr},
+    {"config_local", "Selo_Lembrete", "TEXT", nullptr},
 };
 
 // Tables that joined the schema after files were already in use.
@@ -178,6 +182,8 @@ void TConfigDB::AtualizarBancoLocal()
             return;
         ExecutarScriptBanco(path);
     }
+    // A file made by an older version, or copied in, may be readable by anyone on the machine.
+    ArquivoPrivado::RestringirBanco(path);
     if (!TabelaExiste(path, QStringLiteral("produto_servico")))
         ExecutarScriptBanco(path);
     AdicionarColunasNovas(path);
@@ -248,6 +254,9 @@ bool TConfigDB::SetConfigDBRemoto(TMySqlConnection& Conexao)
 bool CriarBancoSQLite(const QString& path)
 {
     if (path.isEmpty())
+        return false;
+    // SQLite would make the file with the process's umask; its journals take the file's permissions.
+    if (!ArquivoPrivado::Criar(path))
         return false;
     try {
         TSqliteConnection conn(path, TSqliteConnection::OpenMode::CreateUTF8);

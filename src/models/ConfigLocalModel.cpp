@@ -2,6 +2,8 @@
 
 #include "db/Tdm.h"
 
+#include <exception>
+
 namespace {
 
 // Mark columns by entity key; the column name is the only text spliced into these statements.
@@ -104,33 +106,43 @@ bool TConfigLocalModel::AssumirMarcaDoDispositivo(const QString& Funcionario_uui
     }
 }
 
-bool TConfigLocalModel::AtualizarLembreteLogin(bool Lembrar, const QString& Email, const QString& Senha)
+bool TConfigLocalModel::AtualizarLembreteLogin(bool Lembrar, const QString& Email, const QString& Funcionario_uuid)
 {
     try {
-        // A password the user did not ask to remember is not kept on the device.
-        dm->conexao.exec(
-            QStringLiteral("UPDATE config_local SET LembSenha = :Lembrar, Email_Arm = :Email, Senha_Arm = :Senha"),
-            {{QStringLiteral("Lembrar"), Lembrar ? QStringLiteral("S") : QStringLiteral("N")},
-             {QStringLiteral("Email"), Email},
-             {QStringLiteral("Senha"), Lembrar ? Senha : QString()}});
+        // A fresh token at each remembered login; none when the user did not ask to be remembered.
+        LembreteLogin::TLembrete lembrete;
+        if (Lembrar)
+            lembrete = LembreteLogin::Novo(
+                Funcionario_uuid,
+                dm->conexao
+                    .scalar(QStringLiteral("SELECT Senha_Hash FROM funcionario WHERE funcionario_uuid = :uuid"),
+                            {{QStringLiteral("uuid"), Funcionario_uuid}})
+                    .toString());
+        dm->conexao.exec(QStringLiteral("UPDATE config_local SET LembSenha = :Lembrar, Email_Arm = :Email, "
+                                        "Token_Lembrete = :Token, Selo_Lembrete = :Selo"),
+                         {{QStringLiteral("Lembrar"), Lembrar ? QStringLiteral("S") : QStringLiteral("N")},
+                          {QStringLiteral("Email"), Email},
+                          {QStringLiteral("Token"), lembrete.Token},
+                          {QStringLiteral("Selo"), lembrete.Selo}});
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool TConfigLocalModel::ObterLembreteLogin(QString& Email, QString& Senha, bool& Lembrar)
+bool TConfigLocalModel::ObterLembreteLogin(QString& Email, bool& Lembrar, LembreteLogin::TLembrete& Lembrete)
 {
     Email.clear();
-    Senha.clear();
     Lembrar = false;
-    const TMemTable t =
-        dm->conexao.query(QStringLiteral("SELECT Email_Arm, Senha_Arm, LembSenha FROM config_local LIMIT 1"));
+    Lembrete = {};
+    const TMemTable t = dm->conexao.query(
+        QStringLiteral("SELECT Email_Arm, LembSenha, Token_Lembrete, Selo_Lembrete FROM config_local LIMIT 1"));
     if (t.isEmpty())
         return false;
     Email = t.asString(0, QStringLiteral("Email_Arm"));
-    Senha = t.asString(0, QStringLiteral("Senha_Arm"));
     Lembrar = t.asString(0, QStringLiteral("LembSenha")) == QLatin1String("S");
+    if (Lembrar)
+        Lembrete = {t.asString(0, QStringLiteral("Token_Lembrete")), t.asString(0, QStringLiteral("Selo_Lembrete"))};
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/LembreteLogin.h"
 #include "models/BaseModel.h"
 
 #include <QDateTime>
@@ -22,7 +23,10 @@ public:
     // technician before marks were per technician (an older file), so the first to log in after the
     // upgrade goes on from where the device stood; anyone after starts from zero.
     static bool AssumirMarcaDoDispositivo(const QString& Funcionario_uuid);
-    static bool AtualizarLembreteLogin(bool Lembrar, const QString& Email, const QString& Senha);
-    static bool ObterLembreteLogin(QString& Email, QString& Senha, bool& Lembrar);
+    // After a login: with Lembrar, the e-mail and a fresh token sealed to the employee's digest; the
+    // password itself is never kept.
+    static bool AtualizarLembreteLogin(bool Lembrar, const QString& Email, const QString& Funcionario_uuid);
+    // The remembered e-mail and, when remembering was asked for, the token; false without a binding.
+    static bool ObterLembreteLogin(QString& Email, bool& Lembrar, LembreteLogin::TLembrete& Lembrete);
     static bool LimparConfiguracaoLocal();
 };

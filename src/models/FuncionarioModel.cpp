@@ -3,8 +3,8 @@
 #include "db/Tdm.h"
 #include "db/SenhaProtegida.h"
 
-#include <QHash>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -20,41 +20,18 @@ QString AparaTexto(const QString& texto)
     return texto.mid(inicio, fim - inicio);
 }
 
-// The password digest each downloaded row is stored with. A row the device already holds with the
-// same server time keeps its digest; only new and changed rows are hashed, on the thread pool, since
-// each digest is deliberately slow.
-QStringList DigestosDasSenhas(int EmpresaID, const TMemTable& remoto)
+QString AvisoSenhasSemProtecao(int Quantos)
 {
-    const TMemTable locais = dm->conexao.query(
-        QStringLiteral("SELECT funcionario_id, updated_on, Senha_Hash FROM funcionario WHERE empresa_id = :empresa_id"),
-        {{QStringLiteral("empresa_id"), EmpresaID}});
-    QHash<int, int> linhaLocal;
-    for (int l = 0; l < locais.rowCount(); ++l)
-        linhaLocal.insert(locais.asInteger(l, QStringLiteral("funcionario_id")), l);
-
-    QStringList digestos;
-    QList<int> aCalcular;
-    QStringList senhas;
-    for (int linha = 0; linha < remoto.rowCount(); ++linha) {
-        const int l = linhaLocal.value(remoto.asInteger(linha, QStringLiteral("funcionario_id")), -1);
-        const QString guardado = l < 0 ? QString() : locais.asString(l, QStringLiteral("Senha_Hash"));
-        const bool igual = l >= 0 && !guardado.isEmpty() &&
-                           locais.asDateTime(l, QStringLiteral("updated_on")) ==
-                               remoto.asDateTime(linha, QStringLiteral("updated_on"));
-        digestos << (igual ? guardado : QString());
-        if (!igual) {
-            aCalcular << linha;
-            senhas << remoto.asString(linha, QStringLiteral("Senha"));
-        }
-    }
-    const QStringList novos = SenhaProtegida::GerarVarias(senhas);
-    for (qsizetype i = 0; i < aCalcular.size(); ++i)
-        digestos[aCalcular.at(i)] = novos.at(i);
-    return digestos;
+    if (Quantos == 1)
+        return QStringLiteral("1 funcionário está com a senha sem proteção no servidor central e não poderá entrar "
+                              "neste aparelho até que o administrador converta as senhas (tarvik-senhas converter).");
+    return QStringLiteral("%1 funcionários estão com a senha sem proteção no servidor central e não poderão entrar "
+                          "neste aparelho até que o administrador converta as senhas (tarvik-senhas converter).")
+        .arg(Quantos);
 }
 
-// The clear password never reaches the file: Qorda_Pass stays empty, Senha_Hash holds its digest.
-void GravarFuncionarioLocal(const TMemTable& remoto, int linha, const QString& digesto)
+// Only the server's digest reaches the file: Qorda_Pass stays empty, Senha_Hash holds the digest.
+void GravarFuncionarioLocal(const TMemTable& remoto, int linha)
 {
     const auto texto = [&](const char* coluna) { return remoto.asString(linha, QString::fromLatin1(coluna)); };
     const auto inteiro = [&](const char* coluna) { return remoto.asInteger(linha, QString::fromLatin1(coluna)); };
@@ -86,7 +63,7 @@ void GravarFuncionarioLocal(const TMemTable& remoto, int linha, const QString& d
          {QStringLiteral("Sit_Desativado"), inteiro("Sit_Desativado")},
          {QStringLiteral("Sit_Qorda"), inteiro("Sit_Qorda")},
          {QStringLiteral("updated_on"), DateTimeOrNull(remoto.asDateTime(linha, QStringLiteral("updated_on")))},
-         {QStringLiteral("Senha_Hash"), digesto},
+         {QStringLiteral("Senha_Hash"), remoto.asString(linha, QStringLiteral("Senha"))},
          {QStringLiteral("email"), texto("email")}});
 }
 
@@ -99,19 +76,28 @@ bool TFuncionarioModel::SincronizarFuncionarios(int EmpresaID, const QDateTime& 
         const TMemTable remoto = dm->conexao_Remota.query(
             QStringLiteral("SELECT empresa_id, funcionario_id, funcionario_uuid, Nome, Apelido, Cidade, Uf, Cep, Fone, "
                            "Celular, Tipo_Funcao, Cargo, Cpf, Sit_Desativado, Sit_Qorda, updated_on, "
-                           "Qorda_Pass AS Senha, email FROM funcionario "
+                           // Only a digest is fetched: a password the server still keeps in clear never
+                           // crosses the network, and its employee cannot log in on the device until the
+                           // server's passwords are converted.
+                           "CASE WHEN Qorda_Pass LIKE 'pbkdf2-sha256$%' THEN Qorda_Pass END AS Senha, "
+                           "COALESCE(Qorda_Pass, '') <> '' AND Qorda_Pass NOT LIKE 'pbkdf2-sha256$%' "
+                           "AS Senha_Sem_Protecao, email FROM funcionario "
                            "WHERE empresa_id = :empresa_id AND updated_on > :updated_on"),
             {{QStringLiteral("empresa_id"), EmpresaID},
              {QStringLiteral("updated_on"), IsDateTimeSet(LastMod) ? LastMod : ZeroDateTime()}});
         const int total = remoto.rowCount();
         if (total == 0)
             return true;
-        const QStringList digestos = DigestosDasSenhas(EmpresaID, remoto);
+        int semProtecao = 0;
         for (int linha = 0; linha < total; ++linha) {
             Notificar(Notifica, QStringLiteral("Baixando funcionário %1 de %2").arg(linha + 1).arg(total),
                       mtInformation);
-            GravarFuncionarioLocal(remoto, linha, digestos.at(linha));
+            if (remoto.asInteger(linha, QStringLiteral("Senha_Sem_Protecao")) != 0)
+                ++semProtecao;
+            GravarFuncionarioLocal(remoto, linha);
         }
+        if (semProtecao > 0)
+            Notificar(Notifica, AvisoSenhasSemProtecao(semProtecao), mtWarning);
         return true;
     } catch (const std::exception& e) {
         Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
@@ -119,8 +105,13 @@ bool TFuncionarioModel::SincronizarFuncionarios(int EmpresaID, const QDateTime& 
     }
 }
 
-bool TFuncionarioModel::ValidarLogin(const QString& Email, const QString& Senha, int& Codigo, QString& Nome,
-                                     QString& Cargo, QString& Funcionario_uuid, const TNotificaCallback& Notifica)
+namespace {
+
+// The first employee with this e-mail whose stored digest Confere accepts decides; Recusa is said
+// when none does.
+bool ValidarCandidatos(const QString& Email, const std::function<bool(const QString&, const QString&)>& Confere,
+                       const QString& Recusa, int& Codigo, QString& Nome, QString& Cargo, QString& Funcionario_uuid,
+                       const TNotificaCallback& Notifica)
 {
     Codigo = 0;
     Nome.clear();
@@ -132,15 +123,14 @@ bool TFuncionarioModel::ValidarLogin(const QString& Email, const QString& Senha,
                 "SELECT empresa_id, funcionario_id, funcionario_uuid, Nome, Sit_Desativado, Sit_Qorda, Cargo, "
                 "Senha_Hash FROM funcionario WHERE email = :email "),
             {{QStringLiteral("email"), AparaTexto(Email)}});
-        // The first employee with this e-mail whose digest the typed password matches decides.
-        const QString senha = AparaTexto(Senha);
         int linha = -1;
         for (int l = 0; l < candidatos.rowCount() && linha < 0; ++l) {
-            if (SenhaProtegida::Confere(senha, candidatos.asString(l, QStringLiteral("Senha_Hash"))))
+            if (Confere(candidatos.asString(l, QStringLiteral("funcionario_uuid")),
+                        candidatos.asString(l, QStringLiteral("Senha_Hash"))))
                 linha = l;
         }
         if (linha < 0) {
-            Notificar(Notifica, QStringLiteral("Usuario ou senha inválidos!"), mtWarning);
+            Notificar(Notifica, Recusa, mtWarning);
             return false;
         }
         if (candidatos.asInteger(linha, QStringLiteral("Sit_Qorda")) == 0) {
@@ -160,4 +150,28 @@ bool TFuncionarioModel::ValidarLogin(const QString& Email, const QString& Senha,
         Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
         return false;
     }
+}
+
+} // namespace
+
+bool TFuncionarioModel::ValidarLogin(const QString& Email, const QString& Senha, int& Codigo, QString& Nome,
+                                     QString& Cargo, QString& Funcionario_uuid, const TNotificaCallback& Notifica)
+{
+    const QString senha = AparaTexto(Senha);
+    return ValidarCandidatos(
+        Email, [&senha](const QString&, const QString& Digesto) { return SenhaProtegida::Confere(senha, Digesto); },
+        QStringLiteral("Usuario ou senha inválidos!"), Codigo, Nome, Cargo, Funcionario_uuid, Notifica);
+}
+
+bool TFuncionarioModel::ValidarLoginLembrado(const QString& Email, const LembreteLogin::TLembrete& Lembrete,
+                                             int& Codigo, QString& Nome, QString& Cargo, QString& Funcionario_uuid,
+                                             const TNotificaCallback& Notifica)
+{
+    return ValidarCandidatos(
+        Email,
+        [&Lembrete](const QString& Uuid, const QString& Digesto) {
+            return LembreteLogin::Confere(Lembrete, Uuid, Digesto);
+        },
+        QStringLiteral("A senha lembrada neste aparelho não vale mais. Digite a sua senha."), Codigo, Nome, Cargo,
+        Funcionario_uuid, Notifica);
 }

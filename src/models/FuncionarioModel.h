@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/LembreteLogin.h"
 #include "models/BaseModel.h"
 
 #include <QDateTime>
@@ -14,4 +15,8 @@ public:
     // Checks e-mail and password against the local employees; refusals are kind 0.
     static bool ValidarLogin(const QString& Email, const QString& Senha, int& Codigo, QString& Nome, QString& Cargo,
                              QString& Funcionario_uuid, const TNotificaCallback& Notifica = {});
+    // The same check by the token "Lembrar minha senha" left on this device instead of a password.
+    static bool ValidarLoginLembrado(const QString& Email, const LembreteLogin::TLembrete& Lembrete, int& Codigo,
+                                     QString& Nome, QString& Cargo, QString& Funcionario_uuid,
+                                     const TNotificaCallback& Notifica = {});
 };

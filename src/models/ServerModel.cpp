@@ -25,3 +25,8 @@ void TServerModel::VerificarConexao()
 {
     dm->conexao_Remota.closeIfDropped();
 }
+
+bool TServerModel::ConexaoSemCriptografia()
+{
+    return dm && !dm->conexao_Remota.settings().requireTls;
+}

@@ -12,4 +12,6 @@ public:
     // Before an activation or a run: an open connection the server or the network dropped while
     // it sat idle is let go, so the first statement connects anew at once. Reports nothing.
     static void VerificarConexao();
+    // The remote connection's settings allow a plain link: exigir_tls = false was written on purpose.
+    static bool ConexaoSemCriptografia();
 };

@@ -1,5 +1,6 @@
 #include "ui/AudioControl.h"
 
+#include "common/TemporarioPrivado.h"
 #include "db/Exception.h"
 #include "ui/FormRegistry.h"
 #include "ui/TvkForm.h"
@@ -7,7 +8,6 @@
 
 #include <QAudioOutput>
 #include <QAudioSource>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMediaDevices>
@@ -94,7 +94,7 @@ void TAudioPlayer::StartCapture(QLabel* tempoGravacao)
     if (FMicrophone.isNull())
         throw Exception(QStringLiteral("Desculpe, microfone inválido!"));
     if (FNomeArquivo.trimmed().isEmpty())
-        FNomeArquivo = QDir::temp().filePath(QStringLiteral("audio_temp.wav"));
+        FNomeArquivo = ArquivoTemporarioPrivado(QStringLiteral("gravacao.wav"));
 
     const QAudioFormat formato = TWavFile::Formato();
     if (!FMicrophone.isFormatSupported(formato))

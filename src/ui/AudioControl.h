@@ -25,8 +25,8 @@ public:
     QString NomeArquivo() const { return FNomeArquivo; }
     void setNomeArquivo(const QString& nome) { FNomeArquivo = nome; }
 
-    // Records into NomeArquivo (the temporary folder's audio_temp.wav when blank); the label, when
-    // given, counts the elapsed time.
+    // Records into NomeArquivo (a new file of the process's private temporary folder when blank);
+    // the label, when given, counts the elapsed time.
     void StartCapture(QLabel* tempoGravacao);
     // True when a running recording was stopped. Never raises.
     bool StopCapture();

@@ -23,6 +23,7 @@ void Sombra(QWidget* widget)
 QLabel* Rotulo(QWidget* parent, const QString& texto, int tamanho, QRgb cor, Qt::Alignment alinhamento)
 {
     auto* label = new QLabel(texto, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(AppFont(tamanho, QFont::Bold));
     label->setAlignment(alinhamento);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor::fromRgba(cor).name()));

@@ -158,6 +158,7 @@ void TTvkMessageDialog::BuildDialog(TTvkForm* form, TMsgDlgType DlgType, TMsgDlg
     }
 
     LabelMensagem = new QLabel(QStringLiteral("Sua mensagem foi enviada com sucesso"), RectMsg);
+    LabelMensagem->setTextFormat(Qt::PlainText);
     LabelMensagem->setObjectName(QStringLiteral("LabelMensagem"));
     LabelMensagem->setGeometry(kMessageBox);
     LabelMensagem->setFont(AppFont(15));
@@ -201,6 +202,7 @@ void TTvkMessageDialog::BuildButtons(TMsgDlgButtons Buttons)
         RectBtn1->setCursor(Qt::PointingHandCursor);
 
         LabelBtn1 = new QLabel(QString::fromUtf8(kBotoes[bit].caption), RectBtn1);
+        LabelBtn1->setTextFormat(Qt::PlainText);
         LabelBtn1->setGeometry(RectBtn1->rect());
         LabelBtn1->setFont(AppFont(17));
         LabelBtn1->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));

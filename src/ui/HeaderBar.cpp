@@ -16,6 +16,7 @@ THeaderBar::THeaderBar(const QString& title, QWidget* parent)
       m_back(new TTvkImage(this, QStringLiteral(":/icons/voltar.svg")))
 {
     setFixedHeight(kBarHeight);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(AppFont(18));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));

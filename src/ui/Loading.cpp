@@ -156,6 +156,7 @@ void TLoading::Build()
     o.containerFade->setDuration(kFadeMs);
 
     o.status = new QLabel(QStringLiteral("Escreva uma Mensagem em MsgSync"), o.container);
+    o.status->setTextFormat(Qt::PlainText);
     o.status->setObjectName(QStringLiteral("LoadingStatus"));
     o.status->setFont(AppFont(14));
     o.status->setStyleSheet(QStringLiteral("color: %1; background: transparent;")

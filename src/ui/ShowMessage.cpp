@@ -54,6 +54,8 @@ void ShowMessage(const QString& Msg)
 {
     auto* box = new TCaixaDeMensagem(QMessageBox::NoIcon, QStringLiteral("Tarvik"), Msg, QMessageBox::Ok, ActiveForm());
     box->setObjectName(QStringLiteral("ShowMessage"));
+    // Errors carry the server's and the system's own texts.
+    box->setTextFormat(Qt::PlainText);
     box->setFont(AppFont(14));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(box->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);

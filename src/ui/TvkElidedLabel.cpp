@@ -4,6 +4,7 @@
 
 TTvkElidedLabel::TTvkElidedLabel(QWidget* parent) : QLabel(parent)
 {
+    setTextFormat(Qt::PlainText);
     setWordWrap(false);
 }
 

@@ -16,7 +16,12 @@ struct TConteudoAnexo {
     QString descricao;         // a stored attachment's description, shown when it is reopened
 };
 
-// Reads the whole file; false with the reason in erro.
+// Why the chosen name is not a file that can be read as an attachment (a folder, a device, a named
+// pipe, or a link to one of them), in a message for the technician; empty for a regular file. Told
+// before the file is opened: a pipe would block the reading, a device would never end it.
+QString RecusaArquivoNaoComum(const QString& fileName);
+// Reads the whole regular file, never more than the attachments' limit; false with the reason in erro
+// (a file that is not regular, or grew past the limit, included).
 bool LerArquivo(const QString& fileName, QByteArray& bytes, QString& erro);
 // Writes the bytes over the file; false with the reason in erro.
 bool GravarArquivo(const QString& fileName, const QByteArray& bytes, QString& erro);

@@ -24,6 +24,7 @@ TCardScrollBox::TCardScrollBox(int DistanciaGatilho, QWidget* parent)
     m_coluna->setContentsMargins(kMargemCard, 0, kMargemCard, kMargemCard);
     m_coluna->setSpacing(kMargemCard);
     m_vazio = new QLabel(m_conteudo);
+    m_vazio->setTextFormat(Qt::PlainText);
     m_vazio->setObjectName(QStringLiteral("lblListaVazia"));
     m_vazio->setAlignment(Qt::AlignCenter);
     m_vazio->setWordWrap(true);

@@ -20,6 +20,7 @@ namespace {
 QLabel* Texto(QWidget* parent, const char* nome, int tamanho, const char* cor, QFont::Weight peso = QFont::Normal)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QLatin1String(nome));
     label->setFont(AppFont(tamanho, peso));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(cor)));

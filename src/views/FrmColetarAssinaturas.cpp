@@ -97,12 +97,14 @@ QWidget* TFrmColetarAssinaturas::CriarLinha(TAssinante Assinante, TLinhaAssinatu
     auto* titulo =
         new QLabel(tecnico ? QStringLiteral(" - Assinatura técnico") : QStringLiteral(" - Assinatura cliente"), linha);
     titulo->setObjectName(tecnico ? QStringLiteral("Label14") : QStringLiteral("Label16"));
+    titulo->setTextFormat(Qt::PlainText);
     titulo->setFont(AppFont(18));
 
     auto* dica = new QLabel(tecnico ? QStringLiteral("Informe os dados da sobre o técnico\n")
                                     : QStringLiteral("Informe a assinatura digital do cliente"),
                             linha);
     dica->setObjectName(tecnico ? QStringLiteral("Label_Tecnico") : QStringLiteral("Label_Ass"));
+    dica->setTextFormat(Qt::PlainText);
     dica->setFont(AppFont(14));
     dica->setWordWrap(true);
     dica->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -60,6 +60,7 @@ TFrmColetasAssinaturas::TFrmColetasAssinaturas(QWidget* parent) : TTvkForm(paren
     FillParent(Rectangle1);
 
     FlblTitle = new QLabel(QStringLiteral("Coletar Assinatura"), Layout2);
+    FlblTitle->setTextFormat(Qt::PlainText);
     FlblTitle->setObjectName(QStringLiteral("lblTitle"));
     FlblTitle->setFont(AppFont(14));
     FlblTitle->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "views/FrmGerenciarOrdemAnexo.h"
 
 #include "common/FormatoTexto.h"
+#include "common/TemporarioPrivado.h"
 #include "controllers/OrdemServicoIAnexosController.h"
 #include "db/Exception.h"
 #include "db/LimiteAnexo.h"
@@ -25,7 +26,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -61,7 +61,7 @@ TFrmGerenciarOrdemAnexo::TFrmGerenciarOrdemAnexo(QWidget* parent) : TTvkForm(par
 {
     InitAnexoResources();
     setWindowTitle(QStringLiteral("Gerenciar Anexo"));
-    FTempAudioPath = QDir::temp().filePath(QStringLiteral("audio_temp.wav"));
+    FTempAudioPath = ArquivoTemporarioPrivado(QStringLiteral("audio.wav"));
     Construir();
 
     lyt_ControleMediaPlay->hide();
@@ -163,10 +163,12 @@ void TFrmGerenciarOrdemAnexo::CarregarDoDialogo(const QString& filtro, const QSt
     AbrirArquivo(this, filtro, [self, tipo](const QString& fileName) {
         if (!self)
             return;
-        const QString recusa = fileName.isEmpty()
-                                   ? QString()
-                                   : AcimaDoLimite(QFileInfo(fileName).size(), QStringLiteral("O arquivo"),
-                                                   QStringLiteral("Escolha um arquivo menor."));
+        QString recusa;
+        if (!fileName.isEmpty())
+            recusa = RecusaArquivoNaoComum(fileName);
+        if (!fileName.isEmpty() && recusa.isEmpty())
+            recusa = AcimaDoLimite(QFileInfo(fileName).size(), QStringLiteral("O arquivo"),
+                                   QStringLiteral("Escolha um arquivo menor."));
         if (!recusa.isEmpty()) {
             ShowMessageDialog(recusa, mtWarning, mbOK);
             return;
@@ -477,6 +479,7 @@ void TFrmGerenciarOrdemAnexo::img_ViewImagemDblClick()
     fechar->setObjectName(QStringLiteral("btnFecharViewImagem"));
     fechar->setCursor(Qt::PointingHandCursor);
     auto* rotulo = new QLabel(QStringLiteral("X - Fechar"), fechar);
+    rotulo->setTextFormat(Qt::PlainText);
     rotulo->setFont(AppFont(20, QFont::Bold));
     rotulo->setAlignment(Qt::AlignCenter);
     rotulo->setStyleSheet(QStringLiteral("color: #FDF63A; background: transparent;"));

@@ -22,6 +22,7 @@ namespace {
 QLabel* Legenda(const QString& texto, const char* nome)
 {
     auto* label = new QLabel(texto);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QLatin1String(nome));
     label->setFont(AppFont(14, QFont::Bold));
     label->setStyleSheet(QStringLiteral("color: #1A80D6;"));

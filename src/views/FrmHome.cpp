@@ -33,6 +33,7 @@ constexpr int kMenuTopHeight = 60;
 QLabel* NewLabel(const char* name, const QString& text, int size, QRgb colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(AppFont(size));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor(colour).name()));

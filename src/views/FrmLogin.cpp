@@ -5,8 +5,10 @@
 #include "controllers/ConfigLocalController.h"
 #include "controllers/EmpresaController.h"
 #include "controllers/FuncionarioController.h"
+#include "controllers/ServerController.h"
 #include "controllers/StartupController.h"
 #include "models/ValidaCNPJ.h"
+#include "ui/BackgroundTask.h"
 #include "ui/Dialogs.h"
 #include "ui/FillParent.h"
 #include "ui/FormRegistry.h"
@@ -36,6 +38,17 @@ namespace {
 constexpr int kPausaTarefaMs = 1000;
 constexpr int kPausaProgressoMs = 500;
 constexpr int kTeclaEnter = 13;
+const QString kSenhaLembrada = QStringLiteral("Senha lembrada neste aparelho");
+
+// What the login check hands back to the screen.
+struct TLoginConferido {
+    bool Aceito = false;
+    QString Nome;
+    QString Cargo;
+    QString FuncUuid;
+    QString Msg;
+    TMsgDlgType Kind = mtWarning;
+};
 
 // The CNPJ under the mask "##.###.###/####-##". An alphanumeric CNPJ keeps its capital letters, which the
 // digit-only formatting would drop, so that the field shows and the lookup receives all fourteen characters.
@@ -114,21 +127,28 @@ void TfrmLogin::CarregarTela()
     config->sbtn_verificaDispositivo->setEnabled(true);
     config->Edit_ConfigCnpj->setEnabled(true);
     config->sbtn_Reset->setEnabled(false);
+    config->lblSemCriptografia->setVisible(TServerController::ConexaoSemCriptografia());
     login->lblEmpresa->setText(QStringLiteral("TARVIK"));
     login->edt_email_login->clear();
     login->edt_senha_login->clear();
     login->SpeedButtonLogin->setEnabled(false);
 
+    login->edt_senha_login->setPlaceholderText(QString());
+    FEmailLembrado.clear();
     try {
-        QString Email, Senha;
+        QString Email;
         bool Lembrar = false;
-        if (TConfigLocalController::ObterLoginLembrado(Email, Senha, Lembrar)) {
+        bool SenhaLembrada = false;
+        if (TConfigLocalController::ObterLoginLembrado(Email, Lembrar, SenhaLembrada)) {
             TabControl_Login->SetActiveTab(1);
             login->SpeedButtonLogin->setEnabled(true);
             login->Image_NCheck->setChecked(Lembrar);
-            if (Lembrar) {
+            if (Lembrar)
                 login->edt_email_login->setText(Email);
-                login->edt_senha_login->setText(Senha);
+            // The password is not on the device: an empty field with this e-mail logs in by the token.
+            if (Lembrar && SenhaLembrada) {
+                FEmailLembrado = Email;
+                login->edt_senha_login->setPlaceholderText(kSenhaLembrada);
             }
         }
         FEmpresaNome.clear();
@@ -298,47 +318,61 @@ void TfrmLogin::FazerLogin()
         login->SpeedButtonLogin->setEnabled(true);
         return;
     }
-    if (login->edt_senha_login->text().trimmed().isEmpty()) {
+    // An empty password with the remembered e-mail, untouched, logs in by the device's token.
+    const bool PorToken = login->edt_senha_login->text().trimmed().isEmpty();
+    if (PorToken && (FEmailLembrado.isEmpty() || login->edt_email_login->text().trimmed() != FEmailLembrado)) {
         AvisarEFocar(QStringLiteral("Senha não informada!"), login->edt_senha_login);
         login->SpeedButtonLogin->setEnabled(true);
         return;
     }
 
-    TLoading::MsgSync(QStringLiteral("Aguarde, validando seu login.."));
-    const QPointer<TfrmLogin> tela(this);
-    FTarefas.Start([tela] {
-        Pausa(kPausaTarefaMs);
-        Synchronize([&tela] {
-            if (tela)
-                tela->ValidarLogin();
-        });
-    });
-}
-
-void TfrmLogin::ValidarLogin()
-{
-    TLoginAccessPage* login = TabItem_Login;
     // Not trimmed here: the validation trims.
     const QString Email = MinusculasAscii(login->edt_email_login->text());
     const QString Senha = MinusculasAscii(login->edt_senha_login->text());
-    int Codigo = 0;
-    QString Nome, Cargo, FuncUuid;
-    if (!TFuncionarioController::ValidarLogin(Email, Senha, Codigo, Nome, Cargo, FuncUuid, &InNotificaLogin)) {
-        // The reason was already shown by the notification.
-        login->SpeedButtonLogin->setEnabled(true);
-        return;
-    }
-    GravarLembrete();
-    TConfigLocalController::AssumirMarcaDoDispositivo(FuncUuid);
-    AbrirHome(Nome, Cargo, FuncUuid);
+    FConferindo = true;
+    const QPointer<TfrmLogin> tela(this);
+    // The digest is slow on purpose: it is derived on a worker thread under the overlay.
+    RunWithLoading<TLoginConferido>(
+        this, QStringLiteral("Aguarde, validando seu login.."),
+        [Email, Senha, PorToken] {
+            Pausa(kPausaTarefaMs);
+            TLoginConferido r;
+            const TNotificaCallback nota = [&r](const QString& Msg, TMsgDlgType Kind) {
+                r.Msg = Msg;
+                r.Kind = Kind;
+            };
+            int Codigo = 0;
+            r.Aceito =
+                PorToken
+                    ? TFuncionarioController::ValidarLoginLembrado(Email, Codigo, r.Nome, r.Cargo, r.FuncUuid, nota)
+                    : TFuncionarioController::ValidarLogin(Email, Senha, Codigo, r.Nome, r.Cargo, r.FuncUuid, nota);
+            return r;
+        },
+        [tela](TLoginConferido r) {
+            if (tela)
+                tela->LoginConferido(r.Aceito, r.Nome, r.Cargo, r.FuncUuid, r.Msg, r.Kind);
+        });
 }
 
-void TfrmLogin::GravarLembrete()
+void TfrmLogin::LoginConferido(bool Aceito, const QString& Nome, const QString& Cargo, const QString& FuncUuid,
+                               const QString& Msg, TMsgDlgType Kind)
 {
+    FConferindo = false;
     TLoginAccessPage* login = TabItem_Login;
+    if (!Aceito) {
+        // A token that no longer holds is dropped from the screen: the password is asked for.
+        if (login->edt_senha_login->text().trimmed().isEmpty()) {
+            FEmailLembrado.clear();
+            login->edt_senha_login->setPlaceholderText(QString());
+        }
+        login->SpeedButtonLogin->setEnabled(true);
+        ShowMessageDialog(Msg, Kind, mbOK);
+        return;
+    }
     TConfigLocalController::SalvarLoginLembrado(login->Image_NCheck->isChecked(),
-                                                login->edt_email_login->text().trimmed(),
-                                                login->edt_senha_login->text().trimmed());
+                                                login->edt_email_login->text().trimmed(), FuncUuid);
+    TConfigLocalController::AssumirMarcaDoDispositivo(FuncUuid);
+    AbrirHome(Nome, Cargo, FuncUuid);
 }
 
 void TfrmLogin::AbrirHome(const QString& Nome, const QString& Cargo, const QString& FuncUuid)
@@ -372,11 +406,6 @@ void TfrmLogin::closeEvent(QCloseEvent* event)
         return;
     }
     TTvkForm::closeEvent(event);
-}
-
-void TfrmLogin::InNotificaLogin(const QString& Msg, TMsgDlgType Kind)
-{
-    InNotifica(Msg, Kind);
 }
 
 void TfrmLogin::InNotificaCadEmpresa(const QString& Msg, TMsgDlgType Kind)

@@ -25,7 +25,7 @@ public:
     void setEmpresaCnpj(const QString& Value) { FEmpresaCnpj = Value; }
 
     // Whether an activation, reset or login is still running.
-    bool Ocupado() const { return FTarefas.Running(); }
+    bool Ocupado() const { return FTarefas.Running() || FConferindo; }
 
     void reject() override;
 
@@ -39,9 +39,9 @@ protected:
 private:
     void FormCreate();
     void CarregarTela();
-    void GravarLembrete();
     void FazerLogin();
-    void ValidarLogin();
+    void LoginConferido(bool Aceito, const QString& Nome, const QString& Cargo, const QString& FuncUuid,
+                        const QString& Msg, TMsgDlgType Kind);
     void AbrirHome(const QString& Nome, const QString& Cargo, const QString& FuncUuid);
 
     void FormKeyUp(int Key);
@@ -52,7 +52,6 @@ private:
     void sbtn_ResetClick();
     void Resetar();
 
-    static void InNotificaLogin(const QString& Msg, TMsgDlgType Kind);
     static void InNotificaCadEmpresa(const QString& Msg, TMsgDlgType Kind);
     static void InNotificaReset(const QString& Msg, TMsgDlgType Kind);
     static void InNotifica(const QString& Msg, TMsgDlgType Kind);
@@ -60,6 +59,10 @@ private:
     int FEmpresa_id = 0;
     QString FEmpresaNome;
     QString FEmpresaCnpj;
+    // The e-mail whose login the device's token stands for; empty when there is none.
+    QString FEmailLembrado;
+    // Whether a login is being checked on a worker thread.
+    bool FConferindo = false;
 
     TTvkTabControl* TabControl_Login;
     TLoginMaintenancePage* TabItem_Config;

@@ -117,6 +117,7 @@ QWidget* TfrmSinc::CriarLinha(const QString& Nome, const QString& Icone, const Q
     imagem->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* label = new QLabel(Texto, linha);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(NomeLabel);
     label->setFont(AppFont(18));
     label->setStyleSheet(QStringLiteral("color: #2166A9;"));

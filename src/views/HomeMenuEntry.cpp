@@ -18,6 +18,7 @@ constexpr int kIconMargin = 5;
 QLabel* NewText(const QString& text, int size, const char* colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(AppFont(size));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(colour)));
     return label;

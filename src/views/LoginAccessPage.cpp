@@ -19,6 +19,7 @@ constexpr int kLogoSize = 140;
 QLabel* NewLabel(const char* name, const QString& text, int size, QRgb colour)
 {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(AppFont(size));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor(colour).name()));

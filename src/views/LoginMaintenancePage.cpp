@@ -59,6 +59,7 @@ TLoginMaintenancePage::TLoginMaintenancePage(QWidget* parent) : QWidget(parent)
 
     Label3 = new QLabel(QStringLiteral("CHAVE DIGITAL:"));
     Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setTextFormat(Qt::PlainText);
     Label3->setFont(AppFont(12));
     Label3->setStyleSheet(QStringLiteral("color: #6A6A6A;"));
     Edit_ConfigCnpj = new TTvkEdit(nullptr, QStringLiteral("00.000.000/0000-00"));
@@ -74,6 +75,17 @@ TLoginMaintenancePage::TLoginMaintenancePage(QWidget* parent) : QWidget(parent)
     sbtn_Reset->setObjectName(QStringLiteral("sbtn_Reset"));
     Layout4 = ButtonRow("Layout4", sbtn_Reset, conteudo);
 
+    lblSemCriptografia = new QLabel(QStringLiteral("⚠ Conexão com o servidor central sem criptografia "
+                                                   "(exigir_tls = false em tarvik.conf)."),
+                                    conteudo);
+    lblSemCriptografia->setObjectName(QStringLiteral("lblSemCriptografia"));
+    lblSemCriptografia->setTextFormat(Qt::PlainText);
+    lblSemCriptografia->setWordWrap(true);
+    lblSemCriptografia->setFont(AppFont(12));
+    lblSemCriptografia->setStyleSheet(QStringLiteral("color: #B3261E;"));
+    lblSemCriptografia->setContentsMargins(20, 10, 20, 0);
+    lblSemCriptografia->hide();
+
     auto* caixa = new QHBoxLayout;
     caixa->setContentsMargins(20, 10, 20, 0);
     caixa->addWidget(Rectangle1);
@@ -83,6 +95,7 @@ TLoginMaintenancePage::TLoginMaintenancePage(QWidget* parent) : QWidget(parent)
     coluna->addLayout(caixa);
     coluna->addSpacing(10);
     coluna->addWidget(Layout3);
+    coluna->addWidget(lblSemCriptografia);
     coluna->addStretch(1);
     coluna->addWidget(Layout4);
 

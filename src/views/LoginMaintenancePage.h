@@ -10,8 +10,9 @@ class TTvkButton;
 class TTvkImage;
 class TTvkRectangle;
 
-// The login screen's maintenance page: the company's CNPJ that binds the device, the activation button
-// and the factory reset. Only its controls; the login screen gives them their behaviour.
+// The login screen's maintenance page: the company's CNPJ that binds the device, the activation button,
+// the factory reset, and a warning when the central server is reached without encryption. Only its
+// controls; the login screen gives them their behaviour.
 class TLoginMaintenancePage : public QWidget {
     Q_OBJECT
 public:
@@ -28,4 +29,5 @@ public:
     TTvkButton* sbtn_verificaDispositivo;
     QWidget* Layout4;
     TTvkButton* sbtn_Reset;
+    QLabel* lblSemCriptografia;
 };

@@ -83,6 +83,7 @@ TPainelResumoSinc::TPainelResumoSinc(QWidget* parent) : QWidget(parent)
 QLabel* TPainelResumoSinc::NovoTexto(const QString& Nome, const QString& Texto, int Tamanho, bool Negrito)
 {
     auto* label = new QLabel(Texto, this);
+    label->setTextFormat(Qt::PlainText);
     if (!Nome.isEmpty())
         label->setObjectName(Nome);
     label->setFont(AppFont(Tamanho, Negrito ? QFont::Bold : QFont::Normal));
@@ -104,6 +105,7 @@ void TPainelResumoSinc::Mostrar(const TResumoSincronizacao& Resumo)
     // A run that stopped says so above what still waits, in the list, where a long reason can scroll.
     if (!Resumo.Concluida()) {
         auto* naoTerminou = new QLabel(Resumo.TextoInterrupcao(), FListaPendencias);
+        naoTerminou->setTextFormat(Qt::PlainText);
         naoTerminou->setObjectName(QStringLiteral("lbl_SincNaoTerminou"));
         naoTerminou->setWordWrap(true);
         naoTerminou->setFont(AppFont(14, QFont::Bold));
@@ -116,6 +118,7 @@ void TPainelResumoSinc::Mostrar(const TResumoSincronizacao& Resumo)
                                       : QStringLiteral("Nenhuma alteração aguardando envio."));
     for (const QString& texto : std::as_const(linhas)) {
         auto* label = new QLabel(texto, FListaPendencias);
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("lbl_Pendencia"));
         label->setWordWrap(true);
         label->setFont(AppFont(13));

@@ -8,6 +8,7 @@
 TRotuloPendentes::TRotuloPendentes(QWidget* parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("lblAlteracoesPendentes"));
+    setTextFormat(Qt::PlainText);
     setFont(AppFont(12));
     setAlignment(Qt::AlignCenter);
     // A pill in the warning tone; the bottom margin keeps it off whatever comes under it.

@@ -35,6 +35,7 @@ QString Ordens(const TUltimaSincronizacao& Execucao)
 TRotuloUltimaSinc::TRotuloUltimaSinc(QWidget* parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("lblUltimaSincronizacao"));
+    setTextFormat(Qt::PlainText);
     setFont(AppFont(11));
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);

@@ -9,6 +9,7 @@
 QLabel* NovoRotulo(const QString& Texto, int Tamanho, QRgb Cor, QWidget* Parent, bool Negrito)
 {
     auto* rotulo = new QLabel(Texto, Parent);
+    rotulo->setTextFormat(Qt::PlainText);
     rotulo->setFont(AppFont(Tamanho, Negrito ? QFont::Bold : QFont::Normal));
     Colorir(rotulo, Cor);
     return rotulo;

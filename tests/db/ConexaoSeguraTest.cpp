@@ -2,7 +2,10 @@
 // device's least-privileged user.
 #include "db/Exception.h"
 #include "db/MySqlConnection.h"
+#include "db/RemoteConfig.h"
 #include "support/MySqlTestDatabase.h"
+#include "support/ScopedEnv.h"
+#include "support/TempHome.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +24,18 @@ QString OutraAutoridade(const QTemporaryDir& pasta)
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
         return QString();
     return ca;
+}
+
+// The message of a connection that must be refused; a failure of the test when it connects.
+QString MensagemDaRecusa(TMySqlConnection& conn)
+{
+    try {
+        conn.scalar(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "connected";
+    } catch (const EDatabaseError& e) {
+        return e.message();
+    }
+    return QString();
 }
 
 } // namespace
@@ -68,18 +83,15 @@ TEST(ConexaoSegura, AServerWhoseCertificateDoesNotMatchIsRefusedNeverDowngraded)
         s.requireTls = true;
         TMySqlConnection conn;
         conn.setSettings(s);
-        try {
-            conn.scalar(QStringLiteral("SELECT 1"));
-            ADD_FAILURE() << "connected";
-        } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(e.message().contains(recusa)) << e.what();
-            EXPECT_TRUE(e.message().contains(c.esperado)) << e.what();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Detalhe: "))) << e.what();
-        }
+        const QString erro = MensagemDaRecusa(conn);
+        EXPECT_TRUE(erro.contains(recusa)) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(c.esperado)) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("Detalhe: "))) << erro.toStdString();
         EXPECT_FALSE(conn.isConnected());
     }
 
-    // Without any TLS setting the client does not ask for TLS, and the server refuses the device user.
+    // Asked for a plain link, the client does not offer TLS, and the server refuses the device user
+    // with a message of its own that names the setting, not the certificate's.
     MySqlSettings claro = db.settings();
     claro.caFile.clear();
     claro.requireTls = false;
@@ -89,7 +101,46 @@ TEST(ConexaoSegura, AServerWhoseCertificateDoesNotMatchIsRefusedNeverDowngraded)
         conn.scalar(QStringLiteral("SELECT 1"));
         ADD_FAILURE() << "the device user got in without TLS";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("confira 'usuario' e 'senha'"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("sem criptografia"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("exigir_tls = false"))) << e.what();
+        EXPECT_FALSE(e.message().contains(recusa)) << e.what();
+    }
+}
+
+// The settings as the program reads them: with no CA given TLS is still required and the server's
+// certificate is checked against the system's authorities (which do not know the test's own), and
+// only exigir_tls = false written on purpose makes the client go without TLS.
+TEST(ConexaoSegura, WithoutACaTheProgramStillRequiresTlsAndAPlainLinkMustBeAskedFor)
+{
+    REQUIRE_MYSQL();
+    MySqlTestDatabase db;
+    TempHome home;
+    ScopedEnv env;
+    env.Unset("TARVIK_DB_CA");
+    env.Unset("TARVIK_DB_REQUIRE_TLS");
+    struct Caso {
+        const char* nome;
+        const char* exigir; // TARVIK_DB_REQUIRE_TLS when given
+        bool exigeTls;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"nothing set", nullptr, true, QStringLiteral("o certificado do servidor não foi validado")},
+        {"plain asked for", "false", false, QStringLiteral("conexão sem criptografia")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScopedEnv exigir;
+        if (c.exigir)
+            exigir.Set("TARVIK_DB_REQUIRE_TLS", c.exigir);
+        const MySqlSettings s = RemoteDatabaseSettings();
+        EXPECT_TRUE(s.caFile.isEmpty());
+        EXPECT_EQ(s.requireTls, c.exigeTls);
+        TMySqlConnection conn;
+        conn.setSettings(s);
+        const QString erro = MensagemDaRecusa(conn);
+        EXPECT_TRUE(erro.contains(c.esperado)) << erro.toStdString();
+        EXPECT_FALSE(conn.isConnected());
     }
 }
 

@@ -2,14 +2,19 @@
 // a clear refusal naming the setting for anything that cannot be used.
 #include "db/AppPaths.h"
 #include "db/Exception.h"
+#include "db/LimiteAnexo.h"
 #include "db/RemoteConfig.h"
 #include "db/cConfigDB.h"
 #include "support/ScopedEnv.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,7 +79,50 @@ TEST_F(ConfiguracaoServidorTest, MissingKeysTakeTheDefaultsAndNoPasswordIsCompil
     EXPECT_EQ(s.user, "tar_vik");
     EXPECT_EQ(s.password, "");
     EXPECT_TRUE(s.caFile.isEmpty());
-    EXPECT_FALSE(s.requireTls);
+    EXPECT_TRUE(s.requireTls) << "without a CA of its own, TLS checked against the system's authorities";
+}
+
+// A plain link needs exigir_tls = false written on purpose; a file saved by an editor that puts a
+// UTF-8 byte-order mark in front reads as any other.
+TEST_F(ConfiguracaoServidorTest, TlsIsRequiredUnlessFalseIsWrittenOnPurposeAndAByteOrderMarkIsAccepted)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    struct Caso {
+        const char* nome;
+        QByteArray arquivo;
+        const char* variavel; // TARVIK_DB_REQUIRE_TLS when given
+        bool exigeTls;
+    };
+    const Caso casos[] = {
+        {"no file", {}, nullptr, true},
+        {"no key", "[servidor]\nendereco=bd.empresa.com.br\n", nullptr, true},
+        {"true written", "[servidor]\nendereco=bd.empresa.com.br\nexigir_tls=true\n", nullptr, true},
+        {"false written", "[servidor]\nendereco=bd.empresa.com.br\nexigir_tls=false\n", nullptr, false},
+        {"não written", "[servidor]\nendereco=bd.empresa.com.br\nexigir_tls = não\n", nullptr, false},
+        {"false in the environment", "[servidor]\nendereco=bd.empresa.com.br\n", "0", false},
+        {"byte-order mark", bom + "[servidor]\nendereco=bd.empresa.com.br\nexigir_tls=false\n", nullptr, false},
+        {"byte-order mark and true", bom + "[servidor]\nendereco=bd.empresa.com.br\n", nullptr, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(AppPaths::ConfigFilePath());
+        // The mark first, then each case's own line: QSettings would take a file of the same size
+        // written within the same second for the previous one.
+        if (!c.arquivo.isEmpty()) {
+            const bool comMarca = c.arquivo.startsWith(bom);
+            Gravar(QStringLiteral("tarvik.conf"), (comMarca ? bom : QByteArray()) + "; " + QByteArray(c.nome) + '\n' +
+                                                      c.arquivo.mid(comMarca ? bom.size() : 0));
+        }
+        ScopedEnv variavel;
+        if (c.variavel)
+            variavel.Set("TARVIK_DB_REQUIRE_TLS", c.variavel);
+        const MySqlSettings s = RemoteDatabaseSettings();
+        EXPECT_TRUE(s.configError.isEmpty()) << s.configError.toStdString();
+        EXPECT_EQ(s.requireTls, c.exigeTls);
+        if (!c.arquivo.isEmpty()) {
+            EXPECT_EQ(s.host, QStringLiteral("bd.empresa.com.br"));
+        }
+    }
 }
 
 TEST_F(ConfiguracaoServidorTest, UnusableSettingsAreRefusedNamingTheSettingAndNothingConnects)
@@ -88,7 +136,16 @@ TEST_F(ConfiguracaoServidorTest, UnusableSettingsAreRefusedNamingTheSettingAndNo
         QStringList esperado;
     };
     const Caso casos[] = {
-        {"garbage", QByteArray("\x01\x02 [[[ ===\n\xff\xfe lixo\nsem igual\n", 29), nullptr, {}, {"tarvik.conf"}},
+        {"garbage",
+         QByteArray("\x01\x02 [[[ ===\n\xff\xfe lixo\nsem igual\n", 29),
+         nullptr,
+         {},
+         {"tarvik.conf", "não pôde ser lido como configurações", "UTF-8", "INI"}},
+        {"another encoding",
+         "[servidor]\nendereco=bd.regi\xe3o.com.br\n",
+         nullptr,
+         {},
+         {"tarvik.conf", "como configurações"}},
         {"key misspelt", "[servidor]\nendereço=bd\n", nullptr, {}, {"endere", "tarvik.conf", "[servidor]"}},
         {"key outside [servidor]", "endereco=bd\n", nullptr, {}, {"endereco", "tarvik.conf"}},
         {"port not a number", "[servidor]\nporta=trinta\n", nullptr, {}, {"'porta'", "trinta"}},
@@ -131,6 +188,30 @@ TEST_F(ConfiguracaoServidorTest, UnusableSettingsAreRefusedNamingTheSettingAndNo
             EXPECT_EQ(e.message(), erro);
         }
         EXPECT_FALSE(conn.isConnected());
+    }
+}
+
+// A tarvik.conf that is not a file is reported, never waited on: a named pipe would hold the reading.
+TEST_F(ConfiguracaoServidorTest, ASettingsNameThatIsNotAFileIsReportedAndNeverWaitedOn)
+{
+    const QString caminho = AppPaths::ConfigFilePath();
+    const struct {
+        const char* nome;
+        std::function<bool()> criar;
+        std::function<bool()> remover;
+    } casos[] = {
+        {"named pipe", [&] { return mkfifo(QFile::encodeName(caminho).constData(), 0600) == 0; },
+         [&] { return QFile::remove(caminho); }},
+        {"folder", [&] { return QDir().mkdir(caminho); }, [&] { return QDir().rmdir(caminho); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.criar());
+        const MySqlSettings s = RemoteDatabaseSettings();
+        EXPECT_TRUE(s.configError.contains(QStringLiteral("não pôde ser lido como configurações")))
+            << s.configError.toStdString();
+        EXPECT_EQ(LimiteAnexo::Megabytes(), LimiteAnexo::kPadraoMb);
+        ASSERT_TRUE(c.remover());
     }
 }
 

@@ -217,3 +217,21 @@ TEST(ContasDispositivo, AnAccountIsMadeForACompanysCnpjAndARevokedOneIsOutAtOnce
                   .toInt(),
               1);
 }
+
+TEST(ContasDispositivo, AnEmployeesPasswordReachesADeviceOnlyAsADigest)
+{
+    REQUIRE_MYSQL();
+    MySqlTestDatabase db;
+    DuasEmpresas(db);
+    // A server whose clear passwords were not converted yet.
+    db.ExecDirect(QStringLiteral("INSERT INTO funcionario (empresa_id, funcionario_id, funcionario_uuid, email, "
+                                 "Qorda_Pass) VALUES (1, 2, '{F-CLARO}', 'claro@x', 'segredo')"));
+    TMySqlConnection conn;
+    conn.setSettings(db.settings());
+    const TMemTable t =
+        conn.query(QStringLiteral("SELECT funcionario_uuid, Qorda_Pass FROM funcionario ORDER BY funcionario_uuid"));
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.asString(0, QStringLiteral("funcionario_uuid")), "{F-CLARO}");
+    EXPECT_EQ(t.asString(0, QStringLiteral("Qorda_Pass")), "sem-protecao") << "what it is, never the password";
+    EXPECT_EQ(t.asString(1, QStringLiteral("Qorda_Pass")), "pbkdf2-sha256$1$c2Fs$ZGln");
+}

@@ -25,7 +25,7 @@ const QMap<QString, QStringList>& expectedColumns()
           "Bairro",     "Complemento", "Email_1",      "created_on", "updated_on",     "created_by", "Indic_Sync"}},
         {"config_local",
          {"Empresa_id", "Cnpj", "LembSenha", "lastMod_Clientes", "lastMod_Agendas", "lastMod_ordem_servico",
-          "lastMod_funcionario", "LastMod_ProdutoServico", "Senha_Arm", "Email_Arm"}},
+          "lastMod_funcionario", "LastMod_ProdutoServico", "Email_Arm", "Token_Lembrete", "Selo_Lembrete"}},
         {"empresas",
          {"empresa_id", "cnpj", "nomefantasia", "razaosocial", "endereco", "end_numero", "complemento", "bairro",
           "fone", "cidade", "uf", "cep", "ie", "ativo_qd", "ativo_zap", "created_on", "updated_on"}},

@@ -54,40 +54,48 @@ TEST_F(ConfigLocalTest, MarksAreAddressedByKeyWithoutRegardToCase)
 TEST_F(ConfigLocalTest, WithoutARowNothingIsReadOrStored)
 {
     EXPECT_EQ(TConfigLocalModel::ObterUltimaSync("clientes"), ZeroDateTime());
-    QString email = "x", senha = "y";
+    QString email = "x";
     bool lembrar = true;
-    EXPECT_FALSE(TConfigLocalModel::ObterLembreteLogin(email, senha, lembrar));
+    LembreteLogin::TLembrete lembrete{"t", "s"};
+    EXPECT_FALSE(TConfigLocalModel::ObterLembreteLogin(email, lembrar, lembrete));
     EXPECT_TRUE(email.isEmpty());
-    EXPECT_TRUE(senha.isEmpty());
+    EXPECT_TRUE(lembrete.Token.isEmpty() && lembrete.Selo.isEmpty());
     EXPECT_FALSE(lembrar);
-    EXPECT_TRUE(TConfigLocalModel::AtualizarLembreteLogin(true, "a@b.c", "123"));
+    EXPECT_TRUE(TConfigLocalModel::AtualizarLembreteLogin(true, "a@b.c", "{F1}"));
     EXPECT_EQ(dm->conexao.scalar("SELECT COUNT(*) FROM config_local").toInt(), 0);
 }
 
-TEST_F(ConfigLocalTest, RememberedLoginKeepsThePasswordOnlyWhenAskedTo)
+TEST_F(ConfigLocalTest, RememberedLoginKeepsAFreshTokenOnlyWhenAskedTo)
 {
     ASSERT_TRUE(TConfigLocalModel::InserirOuAtualizar(1, "11222333000181"));
-    QString email, senha;
-    bool lembrar = false;
+    QString email;
+    bool lembrar = false, senhaLembrada = false;
 
-    EXPECT_TRUE(TConfigLocalController::SalvarLoginLembrado(true, "tecnico@tarvik.com.br", "1234"));
-    ASSERT_TRUE(TConfigLocalController::ObterLoginLembrado(email, senha, lembrar));
+    EXPECT_TRUE(TConfigLocalController::SalvarLoginLembrado(true, "tecnico@tarvik.com.br", "{F1}"));
+    ASSERT_TRUE(TConfigLocalController::ObterLoginLembrado(email, lembrar, senhaLembrada));
     EXPECT_EQ(email, "tecnico@tarvik.com.br");
-    EXPECT_EQ(senha, "1234");
     EXPECT_TRUE(lembrar);
+    EXPECT_TRUE(senhaLembrada);
+    const QString primeiro = dm->conexao.scalar("SELECT Token_Lembrete FROM config_local").toString();
+    EXPECT_EQ(QByteArray::fromBase64(primeiro.toLatin1()).size(), 32) << "32 random bytes";
+    EXPECT_TRUE(TConfigLocalController::SalvarLoginLembrado(true, "tecnico@tarvik.com.br", "{F1}"));
+    EXPECT_NE(dm->conexao.scalar("SELECT Token_Lembrete FROM config_local").toString(), primeiro)
+        << "each remembered login gets a new token";
 
-    // A password the user did not ask to remember never stays on the device.
-    EXPECT_TRUE(TConfigLocalController::SalvarLoginLembrado(false, "tecnico@tarvik.com.br", "1234"));
-    ASSERT_TRUE(TConfigLocalController::ObterLoginLembrado(email, senha, lembrar));
+    // Not asked to remember: the e-mail stays, the token goes.
+    EXPECT_TRUE(TConfigLocalController::SalvarLoginLembrado(false, "tecnico@tarvik.com.br", "{F1}"));
+    ASSERT_TRUE(TConfigLocalController::ObterLoginLembrado(email, lembrar, senhaLembrada));
     EXPECT_EQ(email, "tecnico@tarvik.com.br");
-    EXPECT_TRUE(senha.isEmpty());
     EXPECT_FALSE(lembrar);
-    EXPECT_EQ(dm->conexao.scalar("SELECT Senha_Arm FROM config_local").toString(), "");
+    EXPECT_FALSE(senhaLembrada);
+    EXPECT_EQ(dm->conexao.scalar("SELECT COALESCE(Token_Lembrete, '') FROM config_local").toString(), "");
 
     // Only an upper-case "S" means remembered.
+    EXPECT_TRUE(TConfigLocalController::SalvarLoginLembrado(true, "tecnico@tarvik.com.br", "{F1}"));
     dm->conexao.exec("UPDATE config_local SET LembSenha = 's'");
-    ASSERT_TRUE(TConfigLocalModel::ObterLembreteLogin(email, senha, lembrar));
+    ASSERT_TRUE(TConfigLocalController::ObterLoginLembrado(email, lembrar, senhaLembrada));
     EXPECT_FALSE(lembrar);
+    EXPECT_FALSE(senhaLembrada);
 }
 
 TEST_F(ConfigLocalTest, FailuresFollowEachOperationsContract)
@@ -104,11 +112,12 @@ TEST_F(ConfigLocalTest, FailuresFollowEachOperationsContract)
     EXPECT_TRUE(notes.first().startsWith("1|Erro: \r\nno such table: config_local")) << notes.first().toStdString();
     EXPECT_FALSE(TConfigLocalModel::InserirOuAtualizar(1, "11222333000181")) << "the same result without a callback";
 
-    EXPECT_FALSE(TConfigLocalModel::AtualizarLembreteLogin(true, "a", "b"));
+    EXPECT_FALSE(TConfigLocalModel::AtualizarLembreteLogin(true, "a", "{F1}"));
     EXPECT_FALSE(TConfigLocalModel::LimparConfiguracaoLocal());
     EXPECT_THROW(TConfigLocalModel::AtualizarUltimaSync("clientes", ZeroDateTime()), EDatabaseError);
     EXPECT_THROW(TConfigLocalModel::ObterUltimaSync("clientes"), EDatabaseError);
-    QString e, s;
+    QString e;
     bool l = false;
-    EXPECT_THROW(TConfigLocalModel::ObterLembreteLogin(e, s, l), EDatabaseError);
+    LembreteLogin::TLembrete t;
+    EXPECT_THROW(TConfigLocalModel::ObterLembreteLogin(e, l, t), EDatabaseError);
 }

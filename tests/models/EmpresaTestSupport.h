@@ -1,6 +1,7 @@
 // Arranging companies and employees on the test server and recording notifications.
 #pragma once
 
+#include "db/SenhaProtegida.h"
 #include "db/cConfigDB.h"
 #include "models/BaseModel.h"
 #include "support/MySqlTestDatabase.h"
@@ -37,6 +38,10 @@ public:
     QList<Notificacao> itens;
 };
 
+// Digests the tests make carry a small work factor (the format records it), so the suites stay fast.
+inline constexpr int kIteracoesDeTeste = 1000;
+
+// An employee on the server; the server keeps the digest of senha.
 struct FuncionarioServidor {
     int empresaId;
     int id;
@@ -73,7 +78,7 @@ inline void InserirFuncionarioServidor(TMySqlConnection& admin, const Funcionari
          {QStringLiteral("nome"), f.nome},
          {QStringLiteral("desativado"), f.sitDesativado},
          {QStringLiteral("qorda"), f.sitQorda},
-         {QStringLiteral("senha"), f.senha},
+         {QStringLiteral("senha"), SenhaProtegida::Gerar(f.senha, kIteracoesDeTeste)},
          {QStringLiteral("email"), f.email},
          {QStringLiteral("updated"), f.updatedOn}});
 }

@@ -5,6 +5,7 @@
 #include "EmpresaTestSupport.h"
 
 #include "db/SenhaProtegida.h"
+#include "models/ConfigLocalModel.h"
 
 using namespace empresa_test;
 
@@ -37,10 +38,10 @@ TEST_F(FuncionarioLoginTest, RefusalsComeInTheirOrderAndASuccessFillsTheOutputs)
             "(1, 3, '{F3}', 'Marcos Teles', 'Técnico de Campo', 1, 1, '', :h3, 'bloqueado@tarvik.com.br'), "
             // Same e-mail, other password: the password decides which of the two logs in.
             "(1, 4, '{F4}', 'Homônimo', 'Técnico de Campo', 1, 1, '', :h4, 'tecnico@tarvik.com.br')"),
-        {{QStringLiteral("h1"), SenhaProtegida::Gerar(QStringLiteral("1234"))},
-         {QStringLiteral("h2"), SenhaProtegida::Gerar(QStringLiteral("1234"))},
-         {QStringLiteral("h3"), SenhaProtegida::Gerar(QStringLiteral("1234"))},
-         {QStringLiteral("h4"), SenhaProtegida::Gerar(QStringLiteral("outra"))}});
+        {{QStringLiteral("h1"), SenhaProtegida::Gerar(QStringLiteral("1234"), kIteracoesDeTeste)},
+         {QStringLiteral("h2"), SenhaProtegida::Gerar(QStringLiteral("1234"), kIteracoesDeTeste)},
+         {QStringLiteral("h3"), SenhaProtegida::Gerar(QStringLiteral("1234"), kIteracoesDeTeste)},
+         {QStringLiteral("h4"), SenhaProtegida::Gerar(QStringLiteral("outra"), kIteracoesDeTeste)}});
 
     const QString invalido = QStringLiteral("Usuario ou senha inválidos!");
     struct Case {
@@ -87,6 +88,49 @@ TEST_F(FuncionarioLoginTest, RefusalsComeInTheirOrderAndASuccessFillsTheOutputs)
     }
 }
 
+TEST_F(FuncionarioLoginTest, TheRememberedTokenLogsInOnlyItsEmployeeWhileTheirPasswordStaysTheSame)
+{
+    ASSERT_TRUE(TConfigLocalModel::InserirOuAtualizar(1, QStringLiteral("11222333000181")));
+    dm->conexao.exec(
+        QStringLiteral("INSERT INTO funcionario (empresa_id, funcionario_id, funcionario_uuid, Nome, Sit_Desativado, "
+                       "Sit_Qorda, Senha_Hash, email) VALUES "
+                       "(1, 1, '{F1}', 'Rafael', 0, 1, :h1, 'tecnico@tarvik.com.br'), "
+                       "(1, 2, '{F2}', 'Juliana', 0, 1, :h2, 'outro@tarvik.com.br')"),
+        {{QStringLiteral("h1"), SenhaProtegida::Gerar(QStringLiteral("1234"), kIteracoesDeTeste)},
+         {QStringLiteral("h2"), SenhaProtegida::Gerar(QStringLiteral("1234"), kIteracoesDeTeste)}});
+    const auto entraPeloToken = [](const QString& email) {
+        int Codigo = 0;
+        QString Nome, Cargo, uuid;
+        Notificacoes n;
+        const bool ok = TFuncionarioController::ValidarLoginLembrado(email, Codigo, Nome, Cargo, uuid, n.callback());
+        EXPECT_EQ(ok, n.itens.isEmpty());
+        if (!ok) {
+            EXPECT_EQ(n.itens.value(0).msg,
+                      QStringLiteral("A senha lembrada neste aparelho não vale mais. Digite a sua senha."));
+        }
+        return ok ? uuid : QString();
+    };
+
+    EXPECT_EQ(entraPeloToken(QStringLiteral("tecnico@tarvik.com.br")), QString()) << "nothing remembered yet";
+    ASSERT_TRUE(TConfigLocalModel::AtualizarLembreteLogin(true, QStringLiteral("tecnico@tarvik.com.br"),
+                                                          QStringLiteral("{F1}")));
+    EXPECT_EQ(entraPeloToken(QStringLiteral("tecnico@tarvik.com.br")), QStringLiteral("{F1}"));
+    EXPECT_EQ(entraPeloToken(QStringLiteral("outro@tarvik.com.br")), QString()) << "the token is the employee's";
+
+    // A password changed on the server arrives as a new digest: the token no longer stands for it.
+    dm->conexao.exec(QStringLiteral("UPDATE funcionario SET Senha_Hash = :h WHERE funcionario_id = 1"),
+                     {{QStringLiteral("h"), SenhaProtegida::Gerar(QStringLiteral("nova"), kIteracoesDeTeste)}});
+    EXPECT_EQ(entraPeloToken(QStringLiteral("tecnico@tarvik.com.br")), QString());
+
+    // Without "Lembrar minha senha" no token is kept.
+    ASSERT_TRUE(TConfigLocalModel::AtualizarLembreteLogin(false, QStringLiteral("tecnico@tarvik.com.br"),
+                                                          QStringLiteral("{F1}")));
+    EXPECT_EQ(entraPeloToken(QStringLiteral("tecnico@tarvik.com.br")), QString());
+    EXPECT_EQ(dm->conexao.scalar("SELECT COALESCE(Token_Lembrete, '') || COALESCE(Selo_Lembrete, '') FROM config_local")
+                  .toString(),
+              QString());
+}
+
 TEST_F(FuncionarioDownloadTest, DownloadsOnlyRowsChangedAfterTheMarkAndUpdatesExistingOnes)
 {
     for (int id = 1; id <= 3; ++id)
@@ -105,9 +149,12 @@ TEST_F(FuncionarioDownloadTest, DownloadsOnlyRowsChangedAfterTheMarkAndUpdatesEx
     ASSERT_EQ(f1.rowCount(), 1);
     EXPECT_EQ(f1.asString(0, "funcionario_uuid"), "{F-1-1}");
     EXPECT_EQ(f1.asString(0, "UF"), "SP");
-    EXPECT_EQ(f1.asString(0, "Qorda_Pass"), "") << "the clear password never reaches the device";
+    EXPECT_EQ(f1.asString(0, "Qorda_Pass"), "");
+    EXPECT_EQ(
+        f1.asString(0, "Senha_Hash"),
+        admin().scalar("SELECT Qorda_Pass FROM funcionario WHERE empresa_id = 1 AND funcionario_id = 1").toString())
+        << "the server's digest, stored as it is";
     EXPECT_TRUE(SenhaProtegida::Confere(QStringLiteral("1234"), f1.asString(0, "Senha_Hash")));
-    const QString digestoF3 = FuncionarioLocal(1, 3).asString(0, "Senha_Hash");
     EXPECT_EQ(f1.asString(0, "email"), "f1@tarvik.com.br");
     EXPECT_EQ(f1.asString(0, "Cargo"), QStringLiteral("Técnico de Campo"));
     EXPECT_EQ(f1.asInteger(0, "Sit_Qorda"), 1);
@@ -117,8 +164,9 @@ TEST_F(FuncionarioDownloadTest, DownloadsOnlyRowsChangedAfterTheMarkAndUpdatesEx
 
     // After the mark: employee 2 changed, employee 4 added (and another company's employee changed).
     // Employee 3, changed on the device only, must not be fetched again.
-    admin().exec("UPDATE funcionario SET Nome = 'Nome Novo', Qorda_Pass = 'nova', Sit_Desativado = 1, "
-                 "updated_on = '2025-03-05 10:00:00' WHERE empresa_id = 1 AND funcionario_id = 2");
+    admin().exec("UPDATE funcionario SET Nome = 'Nome Novo', Qorda_Pass = :digesto, Sit_Desativado = 1, "
+                 "updated_on = '2025-03-05 10:00:00' WHERE empresa_id = 1 AND funcionario_id = 2",
+                 {{QStringLiteral("digesto"), SenhaProtegida::Gerar(QStringLiteral("nova"), kIteracoesDeTeste)}});
     InserirFuncionarioServidor(admin(), {1, 4, QStringLiteral("f4@tarvik.com.br"), QStringLiteral("4444"), 1, 0,
                                          QStringLiteral("2025-03-06 11:00:00")});
     admin().exec("UPDATE funcionario SET updated_on = '2025-03-05 10:00:00' WHERE empresa_id = 2");
@@ -137,11 +185,6 @@ TEST_F(FuncionarioDownloadTest, DownloadsOnlyRowsChangedAfterTheMarkAndUpdatesEx
     EXPECT_EQ(f2.asDateTime(0, "updated_on"), Utc("2025-03-05 10:00:00"));
     EXPECT_TRUE(SenhaProtegida::Confere(QStringLiteral("4444"), FuncionarioLocal(1, 4).asString(0, "Senha_Hash")));
     EXPECT_EQ(FuncionarioLocal(1, 3).asString(0, "Nome"), "Alterado no dispositivo");
-
-    // A repeated download of an unchanged row keeps its digest (same salt): only changed rows are hashed.
-    Notificacoes repetida;
-    ASSERT_TRUE(TFuncionarioModel::SincronizarFuncionarios(1, ZeroDateTime(), repetida.callback()));
-    EXPECT_EQ(FuncionarioLocal(1, 3).asString(0, "Senha_Hash"), digestoF3);
 
     // Nothing newer than the mark: success without a single notification.
     Notificacoes n3;

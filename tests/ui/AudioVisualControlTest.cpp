@@ -122,7 +122,9 @@ TEST_F(AudioVisualControlTest, RecordsTheMicrophoneIntoAWavFileAndPlaysItBack)
 
     // The new recording plays at once and the bar follows it.
     auto* barra = Control<QProgressBar>("pgPlay");
-    EXPECT_TRUE(WaitUntil([&] { return barra->value() > 0; }));
+    // The player learns the file's length a moment after it starts; on a loaded machine its first
+    // positions can come before that.
+    EXPECT_TRUE(WaitUntil([&] { return barra->value() > 0 && barra->maximum() > 1; }));
     EXPECT_NEAR(barra->maximum(), wav.segundos * 1000, 100);
     SaveScreenshot(form, QStringLiteral("audio_player"));
     EXPECT_TRUE(WaitUntil([&] { return barra->value() > barra->maximum() / 2; }));

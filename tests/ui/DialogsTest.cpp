@@ -5,14 +5,18 @@
 #include "ui/Dialogs.h"
 #include "ui/HeaderBar.h"
 #include "ui/ModalResult.h"
+#include "ui/ShowMessage.h"
 #include "ui/TvkButton.h"
 #include "ui/TvkImage.h"
 #include "ui/TvkLayer.h"
 #include "ui/TvkPathShape.h"
 #include "ui/TvkRectangle.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 
@@ -165,6 +169,39 @@ TEST_F(DialogTest, WithoutCallbackAnyButtonCloses)
     ASSERT_NE(dialog, nullptr);
     Tocar(dialog->Button(mrOk));
     EXPECT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
+}
+
+// Messages carry the server's and the system's texts: markup in them is shown as typed, by the card
+// and by the plain message box alike.
+TEST_F(DialogTest, AMessageWithMarkupIsShownAsTyped)
+{
+    TSampleForm* form = ShowSampleForm();
+    const QString texto = QStringLiteral("O servidor recusou <b>Cliente & Cia</b>: <a href=\"x\">ver</a>");
+    ShowMessageDialog(texto, mtError, mbOK);
+    QPointer<TTvkMessageDialog> dialog = TTvkMessageDialog::Visible();
+    ASSERT_NE(dialog, nullptr);
+    auto* rotulo = form->findChild<QLabel*>(QStringLiteral("LabelMensagem"));
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_EQ(rotulo->text(), texto);
+    EXPECT_EQ(rotulo->textFormat(), Qt::PlainText);
+    SaveScreenshot(form, QStringLiteral("mensagem-com-marcacao"));
+    Tocar(dialog->Button(mrOk));
+    EXPECT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
+
+    ShowMessage(texto);
+    QPointer<QMessageBox> caixa;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ShowMessage") && w->isVisible())
+                caixa = qobject_cast<QMessageBox*>(w);
+        return !caixa.isNull();
+    }));
+    EXPECT_EQ(caixa->textFormat(), Qt::PlainText);
+    auto* rotuloCaixa = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(rotuloCaixa, nullptr);
+    EXPECT_EQ(rotuloCaixa->textFormat(), Qt::PlainText);
+    Tocar(caixa->button(QMessageBox::Ok));
+    EXPECT_TRUE(WaitUntil([&] { return caixa.isNull(); }));
 }
 
 TEST_F(DialogTest, WithoutActiveFormNothingIsShown)

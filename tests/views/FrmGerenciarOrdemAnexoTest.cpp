@@ -11,6 +11,7 @@
 #include "ui/OpenFileDialog.h"
 #include "ui/TvkButton.h"
 #include "ui/TvkRectangle.h"
+#include "views/AnexoConteudo.h"
 #include "views/FrmGerenciarOrdemAnexo.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -399,6 +401,83 @@ TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingMadeWithGravarIsSavedAsAudio)
     EXPECT_EQ(dm->conexao.scalar(QStringLiteral("SELECT tipo FROM ordem_servico_anexos")).toString(),
               QStringLiteral("audio"));
     EXPECT_FALSE(QFile::exists(temporario)) << "a successful save removes the working file";
+}
+
+// Only a regular file is read: a link to an endless device, a named pipe that would block the
+// reading, or a folder is refused by its name with a message, and the reading itself stops at the
+// limit whatever the name turned out to be.
+TEST_F(FrmGerenciarOrdemAnexoTest, WhatIsNotARegularFileIsRefusedBeforeItIsRead)
+{
+    const QString zeros = QDir(home->path()).filePath(QStringLiteral("zeros.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    const QString canal = QDir(home->path()).filePath(QStringLiteral("canal.pdf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(canal).constData(), 0600), 0);
+    const QString pasta = QDir(home->path()).filePath(QStringLiteral("gravacoes.wav"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString conselho = QStringLiteral(" Escolha uma foto, um PDF ou um áudio gravado em disco.");
+    struct Caso {
+        int tipo;
+        const char* filtro;
+        QString arquivo;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {0, "Imagens|*.jpg;*.png;*.jpeg", zeros,
+         QStringLiteral("zeros.png (atalho para /dev/zero) não é um arquivo comum e não serve como anexo.") + conselho},
+        {2, "PDF|*.pdf", canal, QStringLiteral("canal.pdf não é um arquivo comum e não serve como anexo.") + conselho},
+        {1, "Áudio|*.mp3;*.wav", pasta, QStringLiteral("gravacoes.wav é uma pasta e não serve como anexo.") + conselho},
+    };
+    editor = AbrirEditor(1);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.arquivo.toStdString());
+        Carregar(caso.tipo, caso.arquivo, QString::fromUtf8(caso.filtro));
+        if (caso.tipo == 0)
+            SaveScreenshot(editor->window(), QStringLiteral("anexo_nao_comum"));
+        EXPECT_EQ(Recusa(mtWarning), caso.mensagem);
+        EXPECT_TRUE(editor->Arquivo().isEmpty());
+        EXPECT_TRUE(Descricao().isEmpty());
+
+        // Read by a name that passed the check: what was opened is what counts.
+        QByteArray bytes;
+        QString erro;
+        EXPECT_FALSE(LerArquivo(caso.arquivo, bytes, erro));
+        EXPECT_TRUE(bytes.isEmpty());
+        EXPECT_FALSE(erro.isEmpty());
+    }
+
+    ScopedEnv limite;
+    limite.Set("TARVIK_ANEXO_LIMITE_MB", "1");
+    QByteArray bytes;
+    QString erro;
+    EXPECT_FALSE(LerArquivo(CriarArquivo(QStringLiteral("grande.pdf"), QByteArray(1024 * 1024 + 1, 'x')), bytes, erro));
+    EXPECT_EQ(erro, QStringLiteral("o arquivo passa do limite de 1 MB para anexos."));
+    EXPECT_TRUE(LerArquivo(CriarArquivo(QStringLiteral("cabe.pdf"), QByteArray(1024 * 1024, 'x')), bytes, erro));
+    EXPECT_EQ(bytes.size(), 1024 * 1024);
+
+    // A regular file is still taken after the refusals.
+    Carregar(0, CriarArquivo(QStringLiteral("painel.png"), ImagemPng(240)),
+             QStringLiteral("Imagens|*.jpg;*.png;*.jpeg"));
+    EXPECT_FALSE(editor->Arquivo().isEmpty());
+}
+
+// The recording's working file is in a folder of the process that only its user may enter, never at
+// a name another account could know in the shared temporary folder; each editor has its own.
+TEST_F(FrmGerenciarOrdemAnexoTest, TheRecordingsWorkingFileIsInAPrivateFolder)
+{
+    editor = AbrirEditor(1);
+    const QFileInfo arquivo(editor->TempAudioPath());
+    const QFileInfo pasta(arquivo.path());
+    EXPECT_TRUE(pasta.isDir());
+    EXPECT_TRUE(pasta.fileName().startsWith(QStringLiteral("tarvik-"))) << pasta.filePath().toStdString();
+    EXPECT_EQ(pasta.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_NE(arquivo.fileName(), QStringLiteral("audio_temp.wav"));
+    const QString primeiro = arquivo.filePath();
+    Tocar(Control("btnCancelar"));
+    ASSERT_TRUE(WaitUntil([&] { return Fechado(); }));
+    resultadoEditor = -1;
+    editor = AbrirEditor(1);
+    EXPECT_NE(editor->TempAudioPath(), primeiro);
 }
 
 TEST_F(FrmGerenciarOrdemAnexoTest, ARecordingAboveTheLimitIsRefusedWhenTheRecorderCloses)

@@ -98,6 +98,23 @@ TEST_F(FrmListarClientesTest, ShowsTheClientsByLegalNameOnCardsWithTheirDetails)
     EXPECT_EQ(Razoes(tela).last(), QStringLiteral("Padaria e Confeitaria Pão Dourado ME"));
 }
 
+// Names come from the server, typed by anyone in the back office: markup in them is shown as typed,
+// never read as formatting, by every label of the screen.
+TEST_F(FrmListarClientesTest, TextsFromTheServerAreShownAsTypedNeverAsFormatting)
+{
+    const QString razao = QStringLiteral("<b>Negrito</b> & <i>Cia</i> Ltda");
+    const QString fantasia = QStringLiteral("<img src=\"x\"><font color=red>Vermelho</font>");
+    GravarCliente({60, razao, fantasia, QStringLiteral("78.901.234/0001-56")});
+    TFrmListarClientes* tela = Abrir();
+    ASSERT_EQ(Razoes(tela).value(0), razao) << "sorted first by its '<'";
+    TFrameCliente* card = CardsDe<TFrameCliente>(tela->ScrollBoxClientes()).first();
+    EXPECT_EQ(card->lblClienteFantasia->text(), fantasia);
+    for (const QLabel* label : tela->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText)
+            << label->objectName().toStdString() << ": " << label->text().toStdString();
+    SaveScreenshot(tela, QStringLiteral("clientes_texto_com_marcacao"));
+}
+
 TEST_F(FrmListarClientesTest, PickerOkTakesTheCardsClientAndClosesWithOk)
 {
     TFrmListarClientes* tela = Abrir();

@@ -1,11 +1,15 @@
 // The login screen driven through its controls: the pages of a bound and an unbound device, activation
-// against the central database, its refusals, the login and its refusals, the remembered login across a
-// restart of the screen, the factory reset, and one operation per double press.
+// against the central database, its refusals, the login (checked off the UI thread) and its refusals, the
+// remembered login across a restart of the screen as a token, the factory reset, and one operation per
+// double press.
 #include "../models/EmpresaTestSupport.h"
 #include "../ui/GuiTestSupport.h"
 #include "ShellTestSupport.h"
+#include "TcpProxy.h"
 
+#include "controllers/FuncionarioController.h"
 #include "controllers/StartupController.h"
+#include "db/SenhaProtegida.h"
 #include "ui/Dialogs.h"
 #include "ui/FormRegistry.h"
 #include "ui/Loading.h"
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 using namespace empresa_test;
 
@@ -152,6 +157,41 @@ TEST_F(LoginTest, ActivationWithTheDemoCompanyBindsTheDeviceAndTurnsToTheLoginPa
     EXPECT_EQ(ContarLinhasLocais(QStringLiteral("funcionario")), 3);
     EXPECT_EQ(TTvkMessageDialog::Visible(), nullptr);
     EXPECT_EQ(TLoading::Backdrop(), nullptr) << "the overlay is gone";
+}
+
+TEST_F(LoginTest, AClearPasswordLeftOnTheServerNeverCrossesTheNetworkAndTheActivationSaysWhy)
+{
+    // A server not converted yet: one employee's password still in clear.
+    server->admin().exec(QStringLiteral("UPDATE funcionario SET Qorda_Pass = 'senha-clara-no-fio-zq' "
+                                        "WHERE email = 'semacesso@tarvik.com.br'"));
+    // The relay reads what crosses the network: plain protocol here.
+    server->ApplyDeviceGrants(false);
+    TcpProxy rede(quint16(server->settings().port));
+    MySqlSettings s = dm->conexao_Remota.settings();
+    s.port = rede.porta();
+    s.caFile.clear();
+    s.requireTls = false;
+    dm->conexao_Remota.close();
+    dm->conexao_Remota.setSettings(s);
+
+    OpenLogin();
+    Type("Edit_ConfigCnpj", kCnpjDemo);
+    Tocar(Button("sbtn_verificaDispositivo"));
+    // The warning stays up for the user once the activation is over.
+    ASSERT_TRUE(WaitUntil([] { return !frmLogin->Ocupado() && Tabs()->TabIndex() == 1; }));
+    ExpectDialog(mtWarning, QStringLiteral("1 funcionário está com a senha sem proteção no servidor central e não "
+                                           "poderá entrar neste aparelho até que o administrador converta as senhas "
+                                           "(tarvik-senhas converter)."));
+    EXPECT_EQ(ContarLinhasLocais(QStringLiteral("funcionario")), 3);
+    EXPECT_TRUE(rede.respostas().contains("tecnico@tarvik.com.br")) << "the employees crossed the relay";
+    EXPECT_TRUE(rede.respostas().contains("pbkdf2-sha256$600000$")) << "with their digests";
+    EXPECT_FALSE(rede.respostas().contains("senha-clara-no-fio-zq"));
+
+    Type("edt_email_login", QStringLiteral("semacesso@tarvik.com.br"));
+    Type("edt_senha_login", QStringLiteral("senha-clara-no-fio-zq"));
+    Tocar(Button("SpeedButtonLogin"));
+    ExpectDialog(mtWarning, QStringLiteral("Usuario ou senha inválidos!"));
+    WaitIdle("SpeedButtonLogin");
 }
 
 TEST_F(LoginTest, AnAlphanumericCnpjKeepsItsLettersInTheFieldAndInTheLookup)
@@ -331,7 +371,7 @@ TEST_F(LoginTest, ALoginOpensTheHomeScreenWithTheLoginContextAndClosesTheLoginSc
     EXPECT_EQ(TLoading::Backdrop(), nullptr);
 }
 
-TEST_F(LoginTest, TheRememberedLoginIsShownAfterARestartOfTheScreenOnlyWhenAskedFor)
+TEST_F(LoginTest, TheRememberedLoginComesBackAfterARestartAsATokenOnlyWhenAskedFor)
 {
     BindDemoDevice();
     for (const bool lembrar : {true, false}) {
@@ -350,14 +390,85 @@ TEST_F(LoginTest, TheRememberedLoginIsShownAfterARestartOfTheScreenOnlyWhenAsked
         EXPECT_EQ(Tabs()->TabIndex(), 1);
         EXPECT_EQ(Tick(), lembrar);
         EXPECT_EQ(Edit("edt_email_login")->text(), lembrar ? QStringLiteral("Tecnico@tarvik.com.br") : QString());
-        EXPECT_EQ(Edit("edt_senha_login")->text(), lembrar ? QStringLiteral("1234") : QString());
-        const TMemTable config =
-            dm->conexao.query(QStringLiteral("SELECT LembSenha, Email_Arm, Senha_Arm FROM config_local"));
+        EXPECT_EQ(Edit("edt_senha_login")->text(), QString()) << "the password is never kept";
+        EXPECT_EQ(Edit("edt_senha_login")->placeholderText(),
+                  lembrar ? QStringLiteral("Senha lembrada neste aparelho") : QString());
+        const TMemTable config = dm->conexao.query(
+            QStringLiteral("SELECT LembSenha, COALESCE(Token_Lembrete, '') AS token FROM config_local"));
         EXPECT_EQ(config.asString(0, QStringLiteral("LembSenha")), lembrar ? QStringLiteral("S") : QStringLiteral("N"));
-        EXPECT_EQ(config.asString(0, QStringLiteral("Senha_Arm")), lembrar ? QStringLiteral("1234") : QString())
-            << "a password nobody asked to remember is not kept";
-        delete frmLogin.data();
+        EXPECT_EQ(config.asString(0, QStringLiteral("token")).isEmpty(), !lembrar);
+
+        // The empty password field with the remembered e-mail logs in by the token; with an e-mail
+        // typed anew it is only an empty password.
+        if (!lembrar)
+            Type("edt_email_login", kEmailDemo);
+        Tocar(Button("SpeedButtonLogin"));
+        if (lembrar) {
+            ASSERT_TRUE(WaitUntil([] { return FrmMain && !frmLogin; }));
+            EXPECT_EQ(FrmMain->Funcionario_Nome(), QStringLiteral("Rafael Nogueira Campos"));
+            delete FrmMain.data();
+        } else {
+            ExpectDialog(mtWarning, QStringLiteral("Senha não informada!"));
+            WaitIdle("SpeedButtonLogin");
+            delete frmLogin.data();
+        }
     }
+}
+
+TEST_F(LoginTest, ARememberedTokenStandsOnlyForItsEMailAndTheTechniciansCurrentPassword)
+{
+    BindDemoDevice();
+    OpenLogin();
+    Tocar(Get<TTvkCheckBox>("Image_NCheck"));
+    ASSERT_TRUE(Tick());
+    Type("edt_email_login", kEmailDemo);
+    Type("edt_senha_login", QStringLiteral("1234"));
+    Tocar(Button("SpeedButtonLogin"));
+    ASSERT_TRUE(WaitUntil([] { return FrmMain && !frmLogin; }));
+    delete FrmMain.data();
+
+    // Another e-mail typed over the remembered one needs its own password.
+    OpenLogin();
+    Type("edt_email_login", QStringLiteral("semacesso@tarvik.com.br"));
+    Tocar(Button("SpeedButtonLogin"));
+    ExpectDialog(mtWarning, QStringLiteral("Senha não informada!"));
+    WaitIdle("SpeedButtonLogin");
+
+    // The technician's password changed on the server and reached the device: the token is refused,
+    // the screen asks for the password, and the new one logs in.
+    server->admin().exec(
+        QStringLiteral("UPDATE funcionario SET Qorda_Pass = :digesto WHERE email = :email"),
+        {{QStringLiteral("digesto"), SenhaProtegida::Gerar(QStringLiteral("nova-senha"), kIteracoesDeTeste)},
+         {QStringLiteral("email"), kEmailDemo}});
+    ASSERT_TRUE(TFuncionarioController::SincronizarFuncionarios(1, ZeroDateTime()));
+    Type("edt_email_login", kEmailDemo);
+    Tocar(Button("SpeedButtonLogin"));
+    ExpectDialog(mtWarning, QStringLiteral("A senha lembrada neste aparelho não vale mais. Digite a sua senha."));
+    WaitIdle("SpeedButtonLogin");
+    EXPECT_EQ(Edit("edt_senha_login")->placeholderText(), QString());
+    Tocar(Button("SpeedButtonLogin"));
+    ExpectDialog(mtWarning, QStringLiteral("Senha não informada!"));
+    WaitIdle("SpeedButtonLogin");
+    Type("edt_senha_login", QStringLiteral("nova-senha"));
+    Tocar(Button("SpeedButtonLogin"));
+    ASSERT_TRUE(WaitUntil([] { return FrmMain && !frmLogin; }));
+}
+
+TEST_F(LoginTest, TheLoginIsCheckedOffTheUiThreadWhichKeepsAnsweringMeanwhile)
+{
+    BindDemoDevice();
+    OpenLogin();
+    Type("edt_email_login", kEmailDemo);
+    Type("edt_senha_login", QStringLiteral("1234"));
+    // The demo's digests carry the full work factor; the UI thread keeps turning while one is derived.
+    int voltas = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&voltas] { ++voltas; });
+    relogio.start(10);
+    Tocar(Button("SpeedButtonLogin"));
+    EXPECT_TRUE(frmLogin->Ocupado());
+    ASSERT_TRUE(WaitUntil([] { return FrmMain && !frmLogin; }));
+    EXPECT_GE(voltas, 5) << "the event loop ran while the password was checked";
 }
 
 TEST_F(LoginTest, ResetAnsweredNoChangesNothing)

@@ -133,13 +133,15 @@ void TcpProxy::Aceitar()
             }
             servidor->write(dados);
         });
-        connect(servidor, &QTcpSocket::readyRead, this, [cliente, servidor, naResposta] {
+        connect(servidor, &QTcpSocket::readyRead, this, [this, cliente, servidor, naResposta] {
             // The server ran the statement: its answer may be lost with the connection.
             if (*naResposta && !std::exchange(*naResposta, {})())
                 return;
             const QByteArray resposta = servidor->readAll();
-            if (!cliente->property(kMudo).toBool())
+            if (!cliente->property(kMudo).toBool()) {
+                m_respostas += resposta;
                 cliente->write(resposta);
+            }
         });
         connect(cliente, &QTcpSocket::disconnected, servidor, &QTcpSocket::disconnectFromHost);
         connect(servidor, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);

@@ -40,6 +40,8 @@ public:
     bool cortado() const { return m_cortado; }
     // Statements relayed since the proxy was made or reopened.
     int comandos() const { return m_comandos; }
+    // Every byte the server sent to the application through the proxy, as it crossed the network.
+    const QByteArray& respostas() const { return m_respostas; }
     // Listens again on the same port, relaying everything.
     void Reabrir();
     // The connections open now stop relaying and stay open, as a network that silently drops an idle
@@ -65,6 +67,7 @@ private:
     TMomento m_momento = TMomento::AntesDoServidor;
     int m_comandos = 0;
     bool m_cortado = false;
+    QByteArray m_respostas;
     // Armed when the text of a *NaRespostaAoVer was seen: the next statement run gets it.
     TNaResposta m_naResposta;
     bool m_naProximaExecucao = false;
