@@ -199,6 +199,9 @@ do_env() {
   echo "export TARVIK_TEST_MYSQL_USER=root"
   echo "export TARVIK_TEST_MYSQL_PASSWORD=$root_password"
   echo "export TARVIK_TEST_MYSQL_CA=$tlsdir/ca.pem"
+  # The tests' relay answers TLS as the server does, so it needs the server's certificate too.
+  echo "export TARVIK_TEST_MYSQL_CERT=$tlsdir/server.pem"
+  echo "export TARVIK_TEST_MYSQL_KEY=$tlsdir/server.key"
 }
 
 do_client() {

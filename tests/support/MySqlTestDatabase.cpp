@@ -128,9 +128,9 @@ MySqlSettings MySqlTestDatabase::settings() const
     return m_accounts.value(m_empresaId);
 }
 
-MySqlSettings MySqlTestDatabase::NewDeviceAccount(int empresaId, const QString& nomeAparelho, bool requireTls)
+MySqlSettings MySqlTestDatabase::NewDeviceAccount(int empresaId, const QString& nomeAparelho)
 {
-    m_direct->Exec(QStringLiteral("SET @exigir_tls_dispositivo = %1").arg(requireTls ? 1 : 0));
+    m_direct->Exec(QStringLiteral("SET @exigir_tls_dispositivo = 1"));
     const QStringList conta = m_direct->FirstRow(
         QStringLiteral("CALL criar_conta_dispositivo_da_empresa(%1, %2)").arg(empresaId).arg(QuotedText(nomeAparelho)));
     if (conta.size() != 3)
@@ -139,8 +139,8 @@ MySqlSettings MySqlTestDatabase::NewDeviceAccount(int empresaId, const QString& 
     s.user = conta.at(0);
     s.password = conta.at(1);
     s.database = conta.at(2);
-    s.caFile = requireTls ? qEnvironmentVariable("TARVIK_TEST_MYSQL_CA") : QString();
-    s.requireTls = requireTls;
+    s.caFile = qEnvironmentVariable("TARVIK_TEST_MYSQL_CA");
+    s.requireTls = true;
     return s;
 }
 
@@ -163,12 +163,11 @@ void MySqlTestDatabase::PointEnvironmentAtDevice()
     qputenv("TARVIK_DB_CA", s.caFile.toUtf8());
 }
 
-void MySqlTestDatabase::ApplyDeviceGrants(bool requireTls)
+void MySqlTestDatabase::ApplyDeviceGrants()
 {
     const QString usuario = QuotedText(settings().user);
     m_direct->Exec(QStringLiteral("CALL conceder_conta_dispositivo(%1)").arg(usuario));
-    m_direct->Exec(QStringLiteral("ALTER USER %1@'%' REQUIRE %2")
-                       .arg(usuario, requireTls ? QStringLiteral("SSL") : QStringLiteral("NONE")));
+    m_direct->Exec(QStringLiteral("ALTER USER %1@'%' REQUIRE SSL").arg(usuario));
 }
 
 void MySqlTestDatabase::LoadFile(const QString& relativePath)

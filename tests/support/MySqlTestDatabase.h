@@ -34,10 +34,8 @@ public:
     MySqlSettings settings() const;
     // The device becomes one of this company (an account made once per company and kept).
     void UseDeviceOf(int empresaId);
-    // A further device account of a company, as an administrator makes it; without TLS only for a
-    // test that must read the plain protocol.
-    MySqlSettings NewDeviceAccount(int empresaId, const QString& nomeAparelho = QStringLiteral("Outro aparelho"),
-                                   bool requireTls = true);
+    // A further device account of a company, as an administrator makes it, TLS required.
+    MySqlSettings NewDeviceAccount(int empresaId, const QString& nomeAparelho = QStringLiteral("Outro aparelho"));
     // The administrator's view, as the back office has it.
     MySqlSettings adminSettings() const;
     // A connection of the test's own to the database, as administrator, for arranging and checking rows.
@@ -45,9 +43,8 @@ public:
     // SQL text sent as it is, as administrator, in one session kept for the database's life.
     void ExecDirect(const QString& sql) { m_direct->Exec(sql); }
     void LoadFile(const QString& relativePath);
-    // Gives the device's account exactly its grants again, with TLS required unless a test must
-    // read the plain protocol.
-    void ApplyDeviceGrants(bool requireTls = true);
+    // Gives the device's account exactly its grants again, TLS required.
+    void ApplyDeviceGrants();
 
 private:
     void PointEnvironmentAtDevice();

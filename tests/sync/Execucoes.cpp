@@ -32,8 +32,8 @@ QProcessEnvironment Ambiente(const TAparelho& Aparelho, quint16 Porta)
     env.insert(QStringLiteral("TARVIK_DB_NAME"), Aparelho.conta.database);
     env.insert(QStringLiteral("TARVIK_DB_USER"), Aparelho.conta.user);
     env.insert(QStringLiteral("TARVIK_DB_PASSWORD"), Aparelho.conta.password);
-    env.insert(QStringLiteral("TARVIK_DB_CA"), QString());
-    env.insert(QStringLiteral("TARVIK_DB_REQUIRE_TLS"), QStringLiteral("0"));
+    env.insert(QStringLiteral("TARVIK_DB_CA"), Aparelho.conta.caFile);
+    env.insert(QStringLiteral("TARVIK_DB_REQUIRE_TLS"), QStringLiteral("1"));
     env.insert(QStringLiteral("TARVIK_DB_CONNECT_TIMEOUT"), QStringLiteral("5"));
     env.insert(QStringLiteral("TARVIK_PAUSE_SCALE"), QStringLiteral("0"));
     return env;

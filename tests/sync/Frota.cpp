@@ -64,7 +64,7 @@ TFrota::TFrota(TSorteio& Sorteio, bool RelogioAtrasado)
         default:
             a->tecnicos = {Sorteio.Um(m_tecnicos)};
         }
-        a->conta = m_servidor->NewDeviceAccount(kEmpresa, a->nome(), false);
+        a->conta = m_servidor->NewDeviceAccount(kEmpresa, a->nome());
         Usar(*a);
         a->modulo = std::make_unique<Tdm>();
         dm = a->modulo.get();

@@ -20,7 +20,7 @@ struct TAparelho {
     QTemporaryDir pasta;
     std::unique_ptr<Tdm> modulo;
     QStringList tecnicos;
-    MySqlSettings conta; // the device's own account, plain protocol: the relays read the statements
+    MySqlSettings conta; // the device's own account, over TLS through the relays
     int atrasoSegundos = 0; // how far behind the server the device's clock is
     QString nome() const { return QStringLiteral("d%1").arg(indice); }
 };

@@ -164,13 +164,10 @@ TEST_F(LoginTest, AClearPasswordLeftOnTheServerNeverCrossesTheNetworkAndTheActiv
     // A server not converted yet: one employee's password still in clear.
     server->admin().exec(QStringLiteral("UPDATE funcionario SET Qorda_Pass = 'senha-clara-no-fio-zq' "
                                         "WHERE email = 'semacesso@tarvik.com.br'"));
-    // The relay reads what crosses the network: plain protocol here.
-    server->ApplyDeviceGrants(false);
+    // The relay reads what the server tells the device, decrypted.
     TcpProxy rede(quint16(server->settings().port));
     MySqlSettings s = dm->conexao_Remota.settings();
     s.port = rede.porta();
-    s.caFile.clear();
-    s.requireTls = false;
     dm->conexao_Remota.close();
     dm->conexao_Remota.setSettings(s);
 

@@ -151,13 +151,9 @@ bool SincronizacaoTelaTest::Executar(QStringList* erros)
 
 void SincronizacaoTelaTest::UsarPorta(quint16 porta)
 {
-    // The relay cuts the link at a chosen statement, so it must read them: plain protocol here.
-    servidor->ApplyDeviceGrants(false);
     MySqlSettings s = dm->conexao_Remota.settings();
     s.host = QStringLiteral("127.0.0.1");
     s.port = porta;
-    s.caFile.clear();
-    s.requireTls = false;
     s.connectTimeoutSec = 5;
     dm->conexao_Remota.close();
     dm->conexao_Remota.setSettings(s);

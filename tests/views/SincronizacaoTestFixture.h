@@ -62,7 +62,7 @@ protected:
     QMap<QString, QDateTime> Marcas() const;
     // Freezes the server clock seen by the application's own session.
     void FixarRelogioServidor(const QString& utc);
-    // Sends the application's central connection through this local port, in the plain protocol.
+    // Sends the application's central connection through this local port (a relay), over TLS.
     void UsarPorta(quint16 porta);
     // One run of every group on its own thread, as the synchronisation screen starts it, while this
     // thread's event loop turns. True when it ended without an error; erros gets their texts.

@@ -2,12 +2,17 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QTcpServer>
 
 #include <functional>
 
+class QSslSocket;
+
 // A TCP relay between the application and the test's MariaDB server, run by the test's own event
-// loop. It can "stop the server" in the middle of a conversation, every connection cut and nothing
+// loop. A connection that asks for TLS gets it from the relay, with the test server's own
+// certificate, and the relay speaks TLS to the server in turn: the application checks the server
+// as it always does, and the relay still reads the statements in between. It can "stop the server" in the middle of a conversation, every connection cut and nothing
 // listening any more until Reabrir:
 // - the first time the application sends a given text (a statement), before the text goes on;
 //   or, instead of the cut, a step of the test's own runs there and the text then goes on;
@@ -40,7 +45,8 @@ public:
     bool cortado() const { return m_cortado; }
     // Statements relayed since the proxy was made or reopened.
     int comandos() const { return m_comandos; }
-    // Every byte the server sent to the application through the proxy, as it crossed the network.
+    // Every byte the server sent to the application through the proxy, as the application read it
+    // (decrypted when the link is TLS).
     const QByteArray& respostas() const { return m_respostas; }
     // Listens again on the same port, relaying everything.
     void Reabrir();
@@ -50,15 +56,19 @@ public:
 
 private:
     struct TLeitorPacotes;
+    class TEscuta;
 
-    void Aceitar();
+    // Takes a new connection once its first packet says whether the application asks for TLS.
+    void Aceitar(qintptr descritor);
+    void Relatar(QSslSocket* cliente, QSslSocket* servidor);
     void Cortar();
     // How many bytes of the client's data may go on before the cut; -1 when all of it may.
     // What happens when the server answers the statement: true when the answer may go on.
     using TNaResposta = std::function<bool()>;
     qsizetype ContarComandos(TLeitorPacotes& leitor, const QByteArray& dados, TNaResposta& naResposta);
 
-    QTcpServer m_servidor;
+    TEscuta* m_servidor;
+    QSslConfiguration m_tlsDoServidor;
     quint16 m_destino;
     quint16 m_porta = 0;
     QByteArray m_trecho;
