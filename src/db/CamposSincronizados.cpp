@@ -57,14 +57,25 @@ QStringList ScriptGatilhosAlteracoes()
         QStringList colunas;
         QString corpo;
         for (const TCampoSincronizado& c : t->Campos) {
+            if (!c.GuardaBase) {
+                // Any write of a file counts as its change: comparing it with the old one would read
+                // both whole, and a row's other changes keep it as it is.
+                script << QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr_%1_%3_alterado AFTER UPDATE OF %3 ON %1 "
+                                         "WHEN NEW.Indic_Sync = 0 BEGIN INSERT OR IGNORE INTO sinc_alteracoes "
+                                         "(tabela, registro_uuid, campo, valor_base) VALUES ('%1', NEW.%2, '%3', NULL); "
+                                         "END;")
+                              .arg(t->Nome, t->Chave, c.Nome);
+                continue;
+            }
             colunas << c.Nome;
             // The first change since the last exchange keeps the value the server knew.
             corpo += QStringLiteral("INSERT OR IGNORE INTO sinc_alteracoes (tabela, registro_uuid, campo, valor_base) "
-                                    "SELECT '%1', NEW.%2, '%3', %4 WHERE OLD.%3 IS NOT NEW.%3; ")
-                         .arg(t->Nome, t->Chave, c.Nome,
-                              c.GuardaBase ? QStringLiteral("OLD.") + c.Nome : QStringLiteral("NULL"));
+                                    "SELECT '%1', NEW.%2, '%3', OLD.%3 WHERE OLD.%3 IS NOT NEW.%3; ")
+                         .arg(t->Nome, t->Chave, c.Nome);
         }
         // Downloads and the marks of a sent record set Indic_Sync = 1: only the device's own edits count.
+        // Made anew at every start: a file of an older version may hold it over other columns.
+        script << QStringLiteral("DROP TRIGGER IF EXISTS tr_%1_alteracoes;").arg(t->Nome);
         script << QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr_%1_alteracoes AFTER UPDATE OF %2 ON %1 "
                                  "WHEN NEW.Indic_Sync = 0 BEGIN %3END;")
                       .arg(t->Nome, colunas.join(QStringLiteral(", ")), corpo);

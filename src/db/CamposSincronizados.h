@@ -33,5 +33,5 @@ const QList<const TTabelaSincronizada*>& TabelasSincronizadas();
 
 // The local triggers that note, for a record changed on the device and not yet sent, which of its
 // columns changed and the value each held before (table sinc_alteracoes); and that forget the
-// notes of a record deleted on the device. One statement per trigger, on one line.
+// notes of a record deleted on the device. One statement a line, each ending in ';'.
 QStringList ScriptGatilhosAlteracoes();

@@ -8,13 +8,32 @@
 #include <QDate>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
-// Owns one prepared statement for the length of a call.
+constexpr size_t kComandosGuardados = 64;
+
+// One prepared statement for the length of a call: a kept one is reset for its next run, any other
+// finalized.
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
+    bool guardado = false;
+    ~Statement()
+    {
+        if (!guardado) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
 };
+
+bool SoEspacos(const char* Inicio, const char* Fim)
+{
+    return std::all_of(Inicio, Fim, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == ';'; });
+}
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v, QByteArray& keepAlive)
 {
@@ -139,6 +158,7 @@ void TSqliteConnection::close()
     std::lock_guard lock(m_mutex);
     if (!m_db)
         return;
+    esquecerGuardados();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -151,10 +171,20 @@ TDbConnection::Result TSqliteConnection::run(const QString& sql, const SqlParams
     const char* end = tail + text.size();
     while (tail < end) {
         Statement st;
-        const char* next = nullptr;
-        if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &st.stmt, &next) != SQLITE_OK)
-            fail();
-        tail = next;
+        st.stmt = tail == text.constData() ? guardado(text) : nullptr;
+        if (st.stmt) {
+            st.guardado = true;
+            tail = end;
+        } else {
+            const char* next = nullptr;
+            if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &st.stmt, &next) != SQLITE_OK)
+                fail();
+            if (st.stmt && tail == text.constData() && SoEspacos(next, end)) {
+                guardar(text, st.stmt);
+                st.guardado = true;
+            }
+            tail = next;
+        }
         if (!st.stmt)
             continue; // only whitespace or a comment was left
 
@@ -169,25 +199,43 @@ TDbConnection::Result TSqliteConnection::run(const QString& sql, const SqlParams
             bindValue(st.stmt, i, *v, keepAlive[size_t(i)]);
         }
 
+        // The columns are read after the first step: a statement kept from before a change of its
+        // table is prepared again there, and "SELECT *" then has the table's columns of now.
+        int rc = sqlite3_step(st.stmt);
         const int cols = sqlite3_column_count(st.stmt);
         QStringList names;
         for (int c = 0; c < cols; ++c)
             names << QString::fromUtf8(sqlite3_column_name(st.stmt, c));
         QVector<TMemTable::Row> rows;
-        for (;;) {
-            const int rc = sqlite3_step(st.stmt);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                fail();
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st.stmt)) {
             TMemTable::Row row(cols);
             for (int c = 0; c < cols; ++c)
                 row[c] = columnValue(st.stmt, c);
             rows.push_back(std::move(row));
         }
+        if (rc != SQLITE_DONE)
+            fail();
         if (cols > 0)
             result.rows = TMemTable(names, std::move(rows));
         result.affected = sqlite3_changes64(m_db);
     }
     return result;
+}
+
+void TSqliteConnection::guardar(const QByteArray& texto, sqlite3_stmt* comando)
+{
+    if (m_ordemGuardados.size() == kComandosGuardados) {
+        sqlite3_finalize(m_guardados.take(m_ordemGuardados.front()));
+        m_ordemGuardados.pop_front();
+    }
+    m_guardados.insert(texto, comando);
+    m_ordemGuardados.push_back(texto);
+}
+
+void TSqliteConnection::esquecerGuardados()
+{
+    for (sqlite3_stmt* comando : std::as_const(m_guardados))
+        sqlite3_finalize(comando);
+    m_guardados.clear();
+    m_ordemGuardados.clear();
 }

@@ -33,12 +33,9 @@ const QString kInserirNoServidor = QStringLiteral(
 // server. SQLite writes a changed row whole, its file read into memory twice over, unless the file
 // itself is replaced: a file of more than one block is, by zeroblob(n), and put back from a copy
 // that waits in a temporary table (MarcarEnviado).
-const QString kMarcarEnviado =
-    QStringLiteral("UPDATE ordem_servico_anexos SET Indic_Sync = 1, versao_servidor = :versao, tipo = :tipo, "
-                   "descricao = :descricao, updated_on = IFNULL(:carimbo, updated_on) WHERE item_uuid = :item_uuid");
-const QString kMarcarEnviadoSemArquivo = QStringLiteral(
-    "UPDATE ordem_servico_anexos SET Indic_Sync = 1, versao_servidor = :versao, tipo = :tipo, descricao = :descricao, "
-    "updated_on = IFNULL(:carimbo, updated_on), arquivo_anexo = zeroblob(:tamanho) WHERE item_uuid = :item_uuid");
+const QString kMarcarEnviado = QStringLiteral(
+    "Indic_Sync = 1, versao_servidor = :versao, tipo = :tipo, descricao = :descricao, "
+    "updated_on = IFNULL(:carimbo, updated_on)");
 
 // A change of the device's own that the server refused is not overwritten: it waits to be sent.
 // The file's bytes are written after the row, a block at a time, into zeroblob(:tamanho).
@@ -187,8 +184,40 @@ public:
     TEsperaLimpa& operator=(const TEsperaLimpa&) = delete;
 };
 
-// The sent row marked in step with the server in one local transaction; a file of more than one
-// block is copied out and back a block at a time.
+// Changes the row's other columns (Atribuicoes, over Params) and leaves its file as it is, within
+// the caller's local transaction. SQLite writes a changed row whole, its file read into memory
+// twice over, unless the file itself is replaced: a file of more than one block is, by
+// zeroblob(n), and put back a block at a time from a copy that waits in a temporary table.
+void AtualizarMantendoArquivo(const QString& ItemUuid, qint64 Linha, const QVariant& Tamanho,
+                              const QString& Atribuicoes, SqlParams Params)
+{
+    const QString comando = QStringLiteral("UPDATE ordem_servico_anexos SET %1 WHERE item_uuid = :item_uuid");
+    Params.set(QStringLiteral("item_uuid"), ItemUuid);
+    if (Tamanho.isNull() || Tamanho.toLongLong() <= BlocoDoAnexo()) {
+        dm->conexao.exec(comando.arg(Atribuicoes), Params);
+        return;
+    }
+    Params.set(QStringLiteral("tamanho"), Tamanho);
+    const TEsperaLimpa limpa;
+    NovaEspera(Tamanho.toLongLong()).CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, Linha, TBlobLocal::Leitura));
+    dm->conexao.exec(comando.arg(Atribuicoes + QStringLiteral(", arquivo_anexo = zeroblob(:tamanho)")), Params);
+    TBlobLocal(dm->conexao, kTabela, kArquivo, Linha, TBlobLocal::Escrita).CopiarDe(Espera());
+}
+
+// The device's new attachment is about to be inserted on the server (as MarcarInsercao does for
+// the other tables), its file left as it is.
+void MarcarInsercaoDoAnexo(TRegistroLocal& Registro, qint64 Linha, const QVariant& Tamanho)
+{
+    if (!Registro.Versao.isNull())
+        return;
+    TTransacaoLocal transacao(dm->conexao);
+    AtualizarMantendoArquivo(Registro.Uuid, Linha, Tamanho, QStringLiteral("versao_servidor = :versao"),
+                             {{QStringLiteral("versao"), kVersaoEnviada}});
+    EsquecerAlteracoes(TabelaAnexos(), Registro.Uuid);
+    transacao.Confirmar();
+    Registro.Versao = kVersaoEnviada;
+}
+
 // The server's stamp of the version the device wrote, read by that version: a later change has
 // another one, and leaves the local stamp as it is.
 QVariant CarimboDaVersao(const QString& ItemUuid, qint64 Versao)
@@ -210,24 +239,13 @@ void MarcarEnviado(const QString& ItemUuid, const TResultadoEnvio& Resultado)
                           {{QStringLiteral("item_uuid"), ItemUuid}});
     if (linha.isEmpty())
         return; // removed on the device meanwhile
-    const QVariant tamanho = linha.value(0, QStringLiteral("tamanho"));
     SqlParams marca{{QStringLiteral("versao"), Resultado.ServidorMudou ? kVersaoIncerta : Resultado.Versao},
-                    {QStringLiteral("carimbo"), carimbo},
-                    {QStringLiteral("tamanho"), tamanho},
-                    {QStringLiteral("item_uuid"), ItemUuid}};
+                    {QStringLiteral("carimbo"), carimbo}};
     for (const QString& coluna : {QStringLiteral("tipo"), QStringLiteral("descricao")})
         marca.set(coluna, Resultado.DoServidor.value(coluna, linha.value(0, coluna)));
     EsquecerAlteracoes(TabelaAnexos(), ItemUuid);
-    if (tamanho.isNull() || tamanho.toLongLong() <= BlocoDoAnexo()) {
-        dm->conexao.exec(kMarcarEnviado, marca);
-        transacao.Confirmar();
-        return;
-    }
-    const qint64 rowid = linha.asLargeInt(0, QStringLiteral("linha"));
-    const TEsperaLimpa limpa;
-    NovaEspera(tamanho.toLongLong()).CopiarDe(TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Leitura));
-    dm->conexao.exec(kMarcarEnviadoSemArquivo, marca);
-    TBlobLocal(dm->conexao, kTabela, kArquivo, rowid, TBlobLocal::Escrita).CopiarDe(Espera());
+    AtualizarMantendoArquivo(ItemUuid, linha.asLargeInt(0, QStringLiteral("linha")),
+                             linha.value(0, QStringLiteral("tamanho")), kMarcarEnviado, marca);
     transacao.Confirmar();
 }
 
@@ -493,9 +511,10 @@ bool TOrdemServicoIAnexosModel::UploadAnexosNaoEnviados(int EmpresaID, const QSt
             isolamento.Gravar(
                 itemUuid, [&] { return rotulo; },
                 [&] {
-                    QList<TRegistroLocal> registro{RegistroDaLinha(TabelaAnexos(), pendentes, i)};
-                    MarcarInsercao(TabelaAnexos(), registro);
-                    AplicarDesfecho(envio, registro.first(), EnviarComVersao(envio, registro.first()),
+                    TRegistroLocal registro = RegistroDaLinha(TabelaAnexos(), pendentes, i);
+                    MarcarInsercaoDoAnexo(registro, pendentes.asLargeInt(i, QStringLiteral("linha")),
+                                          pendentes.value(i, QStringLiteral("tamanho")));
+                    AplicarDesfecho(envio, registro, EnviarComVersao(envio, registro),
                                     {rotulo + DesfechoConflito::AlteradoNoEscritorio,
                                      rotulo + DesfechoConflito::ExcluidoNoEscritorio},
                                     [&](const TResultadoEnvio& resultado) { MarcarEnviado(itemUuid, resultado); });

@@ -110,6 +110,40 @@ TEST(SqliteConnection, ErrorsCarryTheDatabaseMessage)
     EXPECT_EQ(junk.size(), 8192) << "the file must be left as it was";
 }
 
+// A text run again reuses its prepared statement: it must start afresh each time, whatever the
+// last run left (an error halfway, other values, a table changed since, a reopened file).
+TEST(SqliteConnection, AStatementRunAgainStartsAfresh)
+{
+    QTemporaryDir dir;
+    TSqliteConnection conn(dir.filePath("t.db"), TSqliteConnection::OpenMode::CreateUTF8);
+    conn.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, nome TEXT NOT NULL)");
+    const QString inserir = QStringLiteral("INSERT INTO t (id, nome) VALUES (:id, :nome)");
+    const QString ler = QStringLiteral("SELECT * FROM t WHERE id >= :desde ORDER BY id");
+    conn.exec(inserir, {{"id", 1}, {"nome", "um"}});
+    EXPECT_THROW(conn.exec(inserir, {{"id", 1}, {"nome", "repetido"}}), EDatabaseError);
+    EXPECT_THROW(conn.exec(inserir, {{"id", 2}}), EDatabaseError) << "no value kept from the last run";
+    conn.exec(inserir, {{"id", 2}, {"nome", "dois"}});
+
+    // A read stopped by nothing but its end, then run with other values and after the table changed.
+    EXPECT_EQ(conn.query(ler, {{"desde", 1}}).rowCount(), 2);
+    EXPECT_EQ(conn.query(ler, {{"desde", 2}}).rowCount(), 1);
+    conn.exec("ALTER TABLE t ADD COLUMN extra TEXT DEFAULT 'x'");
+    const TMemTable depois = conn.query(ler, {{"desde", 1}});
+    EXPECT_EQ(depois.rowCount(), 2);
+    EXPECT_EQ(depois.asString(1, "extra"), "x");
+    conn.exec("DROP TABLE t");
+    EXPECT_THROW(conn.query(ler, {{"desde", 1}}), EDatabaseError);
+
+    // Many texts, more than are kept, then the first again; and the same after closing the file.
+    conn.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, nome TEXT NOT NULL)");
+    for (int i = 0; i < 200; ++i)
+        conn.exec(QStringLiteral("INSERT INTO t (id, nome) VALUES (%1, :nome)").arg(i), {{"nome", "n"}});
+    EXPECT_EQ(conn.query(ler, {{"desde", 190}}).rowCount(), 10);
+    conn.close();
+    conn.open();
+    EXPECT_EQ(conn.query(ler, {{"desde", 195}}).rowCount(), 5);
+}
+
 TEST(MySqlConnection, RoundTripsEveryTypeByName)
 {
     REQUIRE_MYSQL();
