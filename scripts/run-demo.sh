@@ -50,6 +50,10 @@ if [ "$tem_coluna" = 0 ]; then
   done
 fi
 
+# Tables, columns and triggers added since the demo database was made: the last part of schema.sql
+# adds only what is missing and keeps every row (docs/servidor-central.md, section 7).
+sed -n '/^-- From here to the end, a load/,$p' server/schema.sql | sql "$db_name"
+
 # Device accounts, views per company and the server's own numbering (grants.sql brings older demo
 # databases up to date too). The shared user of older demo runs goes away.
 sql -e "DROP USER IF EXISTS 'tar_vik'@'%', 'tar_vik'@'127.0.0.1', 'tar_vik'@'localhost'"

@@ -24,8 +24,26 @@
 -- refuses the account without TLS; 0 only while the server has no TLS).
 --
 -- Loading this file again (a new version of the program) brings older servers up to date, makes
--- the views again and leaves every account with exactly these grants. Its procedures and triggers
--- run with the rights of the administrator who loaded it: that account must go on existing.
+-- the views again and leaves every account with exactly these grants; the tables and columns it
+-- names come first, from the last part of schema.sql (docs/servidor-central.md, section 7). Its
+-- procedures and triggers run with the rights of the administrator who loaded it: that account must
+-- go on existing.
+
+-- Tables older than this file would leave it half loaded (its triggers dropped, not made again):
+-- stop before changing anything.
+DELIMITER $$
+BEGIN NOT ATOMIC
+  IF (SELECT COUNT(DISTINCT TABLE_NAME) FROM information_schema.COLUMNS
+      WHERE TABLE_SCHEMA = DATABASE()
+        AND (TABLE_NAME IN ('checklist_modelo', 'checklist_itens', 'campos_personalizados', 'checklist_resposta',
+                            'ordem_campos_valor', 'checklist_resposta_historico', 'ordem_campos_valor_historico')
+             OR (TABLE_NAME IN ('ordem_servico', 'ordem_servico_historico')
+                 AND COLUMN_NAME = 'checklist_modelo_id'))) < 9 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Faltam neste banco tabelas e colunas de server/schema.sql: carregue '
+      'antes a última parte dele (docs/servidor-central.md, seção 7).';
+  END IF;
+END$$
+DELIMITER ;
 
 -- Servers made before device accounts: items, attachments and their history get the company of
 -- their order.
@@ -76,6 +94,12 @@ DROP TRIGGER IF EXISTS tr_ordem_servico_anexos_empresa_insercao;
 DROP TRIGGER IF EXISTS tr_ordem_servico_anexos_empresa_alteracao;
 DROP TRIGGER IF EXISTS tr_ordem_servico_itens_historico_empresa;
 DROP TRIGGER IF EXISTS tr_ordem_servico_anexos_historico_empresa;
+DROP TRIGGER IF EXISTS tr_checklist_resposta_empresa_insercao;
+DROP TRIGGER IF EXISTS tr_checklist_resposta_empresa_alteracao;
+DROP TRIGGER IF EXISTS tr_ordem_campos_valor_empresa_insercao;
+DROP TRIGGER IF EXISTS tr_ordem_campos_valor_empresa_alteracao;
+DROP TRIGGER IF EXISTS tr_checklist_resposta_historico_empresa;
+DROP TRIGGER IF EXISTS tr_ordem_campos_valor_historico_empresa;
 
 DELIMITER $$
 
@@ -122,8 +146,9 @@ BEGIN
   END IF;
 END$$
 
--- Items, attachments and their history name no company in the devices' statements: a device's row
--- belongs to the device's company, a back-office row to its order's.
+-- Items, attachments, checklist answers, field values and their history name no company in the
+-- devices' statements: a device's row belongs to the device's company, a back-office row to its
+-- order's.
 CREATE FUNCTION fn_empresa_do_registro(p_ordem_uuid VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci)
 RETURNS INT
 NOT DETERMINISTIC
@@ -141,6 +166,14 @@ CREATE TRIGGER tr_ordem_servico_itens_historico_empresa BEFORE INSERT ON ordem_s
   IF NEW.empresa_id = 0 THEN SET NEW.empresa_id = fn_empresa_do_registro(NEW.ordem_uuid); END IF$$
 CREATE TRIGGER tr_ordem_servico_anexos_historico_empresa BEFORE INSERT ON ordem_servico_anexos_historico FOR EACH ROW
   IF NEW.empresa_id = 0 THEN SET NEW.empresa_id = fn_empresa_do_registro(NEW.ordem_uuid); END IF$$
+CREATE TRIGGER tr_checklist_resposta_empresa_insercao BEFORE INSERT ON checklist_resposta FOR EACH ROW
+  IF NEW.empresa_id = 0 THEN SET NEW.empresa_id = fn_empresa_do_registro(NEW.ordem_uuid); END IF$$
+CREATE TRIGGER tr_ordem_campos_valor_empresa_insercao BEFORE INSERT ON ordem_campos_valor FOR EACH ROW
+  IF NEW.empresa_id = 0 THEN SET NEW.empresa_id = fn_empresa_do_registro(NEW.ordem_uuid); END IF$$
+CREATE TRIGGER tr_checklist_resposta_historico_empresa BEFORE INSERT ON checklist_resposta_historico FOR EACH ROW
+  IF NEW.empresa_id = 0 THEN SET NEW.empresa_id = fn_empresa_do_registro(NEW.ordem_uuid); END IF$$
+CREATE TRIGGER tr_ordem_campos_valor_historico_empresa BEFORE INSERT ON ordem_campos_valor_historico FOR EACH ROW
+  IF NEW.empresa_id = 0 THEN SET NEW.empresa_id = fn_empresa_do_registro(NEW.ordem_uuid); END IF$$
 CREATE TRIGGER tr_ordem_servico_itens_empresa_alteracao BEFORE UPDATE ON ordem_servico_itens FOR EACH ROW
 BEGIN
   IF NEW.empresa_id <> OLD.empresa_id THEN
@@ -151,6 +184,24 @@ CREATE TRIGGER tr_ordem_servico_anexos_empresa_alteracao BEFORE UPDATE ON ordem_
 BEGIN
   IF NEW.empresa_id <> OLD.empresa_id THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Um anexo não muda de empresa.';
+  END IF;
+END$$
+-- An answer (a value) is named by its order and item (field) as much as by its UUID: an upsert on
+-- that key must update it, never move it to another order or item.
+CREATE TRIGGER tr_checklist_resposta_empresa_alteracao BEFORE UPDATE ON checklist_resposta FOR EACH ROW
+BEGIN
+  IF NEW.empresa_id <> OLD.empresa_id THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Uma resposta de checklist não muda de empresa.';
+  ELSEIF NEW.ordem_uuid <> OLD.ordem_uuid OR NEW.item_id <> OLD.item_id THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Uma resposta de checklist não muda de ordem nem de item.';
+  END IF;
+END$$
+CREATE TRIGGER tr_ordem_campos_valor_empresa_alteracao BEFORE UPDATE ON ordem_campos_valor FOR EACH ROW
+BEGIN
+  IF NEW.empresa_id <> OLD.empresa_id THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Um valor de campo não muda de empresa.';
+  ELSEIF NEW.ordem_uuid <> OLD.ordem_uuid OR NEW.campo_id <> OLD.campo_id THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Um valor de campo não muda de ordem nem de campo.';
   END IF;
 END$$
 
@@ -167,10 +218,14 @@ BEGIN
                            '` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci');
   FOR t IN (SELECT 'empresas' AS tabela, 0 AS gravavel UNION ALL SELECT 'funcionario', 0
             UNION ALL SELECT 'produto_servico', 0 UNION ALL SELECT 'sinc_exclusoes', 0
+            UNION ALL SELECT 'checklist_modelo', 0 UNION ALL SELECT 'checklist_itens', 0
+            UNION ALL SELECT 'campos_personalizados', 0
             UNION ALL SELECT 'clientes', 1 UNION ALL SELECT 'ordem_servico', 1
             UNION ALL SELECT 'ordem_servico_itens', 1 UNION ALL SELECT 'ordem_servico_anexos', 1
             UNION ALL SELECT 'ordem_servico_historico', 1 UNION ALL SELECT 'ordem_servico_itens_historico', 1
-            UNION ALL SELECT 'ordem_servico_anexos_historico', 1) DO
+            UNION ALL SELECT 'ordem_servico_anexos_historico', 1
+            UNION ALL SELECT 'checklist_resposta', 1 UNION ALL SELECT 'ordem_campos_valor', 1
+            UNION ALL SELECT 'checklist_resposta_historico', 1 UNION ALL SELECT 'ordem_campos_valor_historico', 1) DO
     SELECT GROUP_CONCAT(IF(COLUMN_NAME = 'Qorda_Pass',
                            'IF(COALESCE(Qorda_Pass, '''') = '''' OR Qorda_Pass LIKE ''pbkdf2-sha256$%'', '
                            'Qorda_Pass, ''sem-protecao'') AS Qorda_Pass',
@@ -199,13 +254,19 @@ BEGIN
   EXECUTE IMMEDIATE CONCAT('REVOKE ALL PRIVILEGES, GRANT OPTION FROM ', v_conta);
   FOR g IN (SELECT 'SELECT' AS direitos, 'empresas' AS tabela UNION ALL SELECT 'SELECT', 'funcionario'
             UNION ALL SELECT 'SELECT', 'produto_servico' UNION ALL SELECT 'SELECT', 'sinc_exclusoes'
+            UNION ALL SELECT 'SELECT', 'checklist_modelo' UNION ALL SELECT 'SELECT', 'checklist_itens'
+            UNION ALL SELECT 'SELECT', 'campos_personalizados'
             UNION ALL SELECT 'SELECT, INSERT, UPDATE', 'clientes'
             UNION ALL SELECT 'SELECT, INSERT, UPDATE', 'ordem_servico'
             UNION ALL SELECT 'SELECT, INSERT, UPDATE, DELETE', 'ordem_servico_itens'
             UNION ALL SELECT 'SELECT, INSERT, UPDATE, DELETE', 'ordem_servico_anexos'
             UNION ALL SELECT 'INSERT', 'ordem_servico_historico'
             UNION ALL SELECT 'INSERT', 'ordem_servico_itens_historico'
-            UNION ALL SELECT 'INSERT', 'ordem_servico_anexos_historico') DO
+            UNION ALL SELECT 'INSERT', 'ordem_servico_anexos_historico'
+            UNION ALL SELECT 'SELECT, INSERT, UPDATE, DELETE', 'checklist_resposta'
+            UNION ALL SELECT 'SELECT, INSERT, UPDATE, DELETE', 'ordem_campos_valor'
+            UNION ALL SELECT 'INSERT', 'checklist_resposta_historico'
+            UNION ALL SELECT 'INSERT', 'ordem_campos_valor_historico') DO
     EXECUTE IMMEDIATE CONCAT('GRANT ', g.direitos, ' ON `', v_esquema, '`.`', g.tabela, '` TO ', v_conta);
   END FOR;
 END$$

@@ -1,7 +1,7 @@
 #include "controllers/OrdemServicoItensController.h"
 
 #include "models/OrdemServicoItensModel.h"
-#include "sync/EnvioItens.h"
+#include "sync/EnvioFilhos.h"
 
 bool TItemServicoController::Inserir(const QString& OrdemUUID, const QString& ProdServUUID, const QString& Tipo,
                                      const QString& Descricao, double Quantidade, double ValorUnitario)
@@ -40,7 +40,8 @@ bool TItemServicoController::GetItem(const QString& OrdemUUID, const QString& It
 bool TItemServicoController::UploadItensNaoEnviados(int EmpresaID, const QString& TecnicoUUID, const QString& DispKey,
                                                     const TNotificaCallback& Notifica)
 {
-    return TEnvioItens::Enviar(EmpresaID, TecnicoUUID, DispKey, Notifica);
+    Q_UNUSED(EmpresaID) // the local file holds only the bound company's orders
+    return EnviarFilhos(EnvioDeItens(), TecnicoUUID, DispKey, Notifica);
 }
 
 bool TItemServicoController::SincronizarItensAtualizados(int EmpresaID, const QString& TecnicoUUID,

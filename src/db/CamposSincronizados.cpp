@@ -11,7 +11,8 @@ const TTabelaSincronizada& TabelaOrdens()
                                         {QStringLiteral("data_concluida"), TTipoCampo::DataHora},
                                         {QStringLiteral("data_cancelada"), TTipoCampo::DataHora},
                                         {QStringLiteral("assinatura_Tec"), TTipoCampo::Bytes},
-                                        {QStringLiteral("assinatura_Cli"), TTipoCampo::Bytes}},
+                                        {QStringLiteral("assinatura_Cli"), TTipoCampo::Bytes},
+                                        {QStringLiteral("checklist_modelo_id"), TTipoCampo::Texto}},
                                        {QStringLiteral("empresa_id"), QStringLiteral("id"),
                                         QStringLiteral("tecnico_uuid"), QStringLiteral("created_on"),
                                         QStringLiteral("created_by")}};
@@ -44,9 +45,40 @@ const TTabelaSincronizada& TabelaAnexos()
     return t;
 }
 
+const TTabelaSincronizada& TabelaRespostasChecklist()
+{
+    static const TTabelaSincronizada t{QStringLiteral("checklist_resposta"),
+                                       QStringLiteral("resposta_uuid"),
+                                       {{QStringLiteral("resposta"), TTipoCampo::Texto}},
+                                       {QStringLiteral("ordem_uuid"), QStringLiteral("item_id"),
+                                        QStringLiteral("created_on")},
+                                       {QStringLiteral("ordem_uuid"), QStringLiteral("item_id")}};
+    return t;
+}
+
+const TTabelaSincronizada& TabelaValoresCampos()
+{
+    static const TTabelaSincronizada t{QStringLiteral("ordem_campos_valor"),
+                                       QStringLiteral("valor_uuid"),
+                                       {{QStringLiteral("valor"), TTipoCampo::Texto}},
+                                       {QStringLiteral("ordem_uuid"), QStringLiteral("campo_id"),
+                                        QStringLiteral("created_on")},
+                                       {QStringLiteral("ordem_uuid"), QStringLiteral("campo_id")}};
+    return t;
+}
+
+const QList<const TTabelaSincronizada*>& TabelasFilhasDaOrdem()
+{
+    static const QList<const TTabelaSincronizada*> filhas{&TabelaItens(), &TabelaAnexos(), &TabelaRespostasChecklist(),
+                                                          &TabelaValoresCampos()};
+    return filhas;
+}
+
 const QList<const TTabelaSincronizada*>& TabelasSincronizadas()
 {
-    static const QList<const TTabelaSincronizada*> todas{&TabelaOrdens(), &TabelaItens(), &TabelaAnexos()};
+    static const QList<const TTabelaSincronizada*> todas{&TabelaOrdens(),        &TabelaItens(),
+                                                         &TabelaAnexos(),        &TabelaRespostasChecklist(),
+                                                         &TabelaValoresCampos()};
     return todas;
 }
 

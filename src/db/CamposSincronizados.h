@@ -22,6 +22,10 @@ struct TTabelaSincronizada {
     QList<TCampoSincronizado> Campos;
     // Columns set when the record is made, kept with each of its versions in the history.
     QStringList Fixos;
+    // Columns that name the record as well as its UUID does (an order's answer to one checklist
+    // item): two devices that made it each under a UUID of their own meet on these, and the
+    // server's UUID is taken. Empty: the UUID alone.
+    QStringList ChaveNatural = {};
     // The server's table of the record's replaced and deleted versions.
     QString Historico() const { return Nome + QStringLiteral("_historico"); }
 };
@@ -29,6 +33,10 @@ struct TTabelaSincronizada {
 const TTabelaSincronizada& TabelaOrdens();
 const TTabelaSincronizada& TabelaItens();
 const TTabelaSincronizada& TabelaAnexos();
+const TTabelaSincronizada& TabelaRespostasChecklist();
+const TTabelaSincronizada& TabelaValoresCampos();
+// The tables of an order's children, in the order a run sends and receives them.
+const QList<const TTabelaSincronizada*>& TabelasFilhasDaOrdem();
 const QList<const TTabelaSincronizada*>& TabelasSincronizadas();
 
 // The local triggers that note, for a record changed on the device and not yet sent, which of its

@@ -15,18 +15,27 @@ struct TableDef {
 const QList<TableDef>& tables()
 {
     static const QList<TableDef> defs = {
+        // The company's custom fields of orders and its checklist templates, as the server sends
+        // them (read only here). A list's options come one per line.
         {"campos_personalizados",
-         {"id INTEGER PRIMARY KEY", "empresa_id INTEGER", "nome TEXT", "tipo TEXT", "obrigatorio INTEGER DEFAULT 0"}},
+         {"id INTEGER PRIMARY KEY", "empresa_id INTEGER", "nome TEXT", "tipo TEXT", "obrigatorio INTEGER DEFAULT 0",
+          "opcoes TEXT", "posicao INTEGER DEFAULT 0", "ativo INTEGER DEFAULT 1",
+          "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP"}},
         {"checklist_itens",
          {"id INTEGER PRIMARY KEY", "modelo_id INTEGER", "descricao TEXT", "obrigatorio INTEGER DEFAULT 0",
           "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "tipo TEXT DEFAULT 'sim_nao'", "opcoes TEXT", "posicao INTEGER DEFAULT 0", "ativo INTEGER DEFAULT 1",
           "FOREIGN KEY (modelo_id) REFERENCES checklist_modelo (id)"}},
         {"checklist_modelo",
          {"id INTEGER PRIMARY KEY", "empresa_id INTEGER", "nome TEXT", "ativo INTEGER DEFAULT 1",
           "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP"}},
+        // An order's answers and custom field values, one per order and item (field), synchronised
+        // like the order's items: a UUID shared with the server, the sync flag and the server's version.
         {"checklist_resposta",
          {"id INTEGER PRIMARY KEY", "ordem_uuid VARCHAR (80) NOT NULL", "item_id INTEGER NOT NULL", "resposta TEXT",
           "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "resposta_uuid VARCHAR (80) UNIQUE", "Indic_Sync INTEGER (1) DEFAULT (0)", "versao_servidor INTEGER",
+          "UNIQUE (ordem_uuid, item_id)",
           "FOREIGN KEY (ordem_uuid) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE",
           "FOREIGN KEY (item_id) REFERENCES checklist_itens (id) ON DELETE CASCADE ON UPDATE CASCADE"}},
         {"clientes",
@@ -60,7 +69,10 @@ const QList<TableDef>& tables()
           "lastMod_funcionario DATETIME DEFAULT (CURRENT_TIMESTAMP)",
           "LastMod_ProdutoServico DATETIME DEFAULT (CURRENT_TIMESTAMP)", "Email_Arm VARCHAR (50)",
           // "Lembrar minha senha": a random token and its seal (LembreteLogin), never the password.
-          "Token_Lembrete TEXT", "Selo_Lembrete TEXT"}},
+          "Token_Lembrete TEXT", "Selo_Lembrete TEXT",
+          // The checklist templates and custom fields have a mark of their own: a file older than them
+          // holds a catalogue mark past every template the server already had.
+          "LastMod_Checklists DATETIME DEFAULT (CURRENT_TIMESTAMP)"}},
         {"empresas",
          {"empresa_id INTEGER PRIMARY KEY", "cnpj TEXT", "nomefantasia TEXT", "razaosocial TEXT", "endereco TEXT",
           "end_numero TEXT", "complemento TEXT", "bairro TEXT", "fone TEXT", "cidade TEXT", "uf TEXT", "cep TEXT",
@@ -93,14 +105,16 @@ const QList<TableDef>& tables()
         {"ordem_campos_valor",
          {"id INTEGER PRIMARY KEY",
           "ordem_uuid VARCHAR (80) REFERENCES ordem_servico (ordem_uuid) ON DELETE CASCADE ON UPDATE CASCADE",
-          "campo_id INTEGER", "valor TEXT"}},
+          "campo_id INTEGER", "valor TEXT", "valor_uuid VARCHAR (80) UNIQUE",
+          "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP",
+          "Indic_Sync INTEGER (1) DEFAULT (0)", "versao_servidor INTEGER", "UNIQUE (ordem_uuid, campo_id)"}},
         {"ordem_servico",
          {"id INTEGER", "empresa_id INTEGER", "ordem_uuid VARCHAR (80) UNIQUE PRIMARY KEY", "cliente_uuid VARCHAR (80)",
           "tecnico_uuid VARCHAR (80)", "status TEXT", "descricao TEXT", "data_inicio DATETIME",
           "data_concluida DATETIME", "data_cancelada DATETIME", "assinatura_Tec BLOB", "assinatura_Cli BLOB",
           "created_on DATETIME DEFAULT CURRENT_TIMESTAMP", "created_by VARCHAR (80)",
           "updated_on DATETIME DEFAULT CURRENT_TIMESTAMP", "excluida_local INTEGER DEFAULT 0",
-          "Indic_Sync INTEGER (1) DEFAULT (0)", "versao_servidor INTEGER"}},
+          "Indic_Sync INTEGER (1) DEFAULT (0)", "versao_servidor INTEGER", "checklist_modelo_id INTEGER"}},
         {"ordem_servico_anexos",
          // The file last: only there does zeroblob(n) stay unwritten in memory, for a file received
          // a block at a time.
@@ -169,6 +183,7 @@ const IndexDef kIndexes[] = {
     // its children, and the items and attachments screens scan them for one order's rows.
     {"idx_itens_ordem", "ordem_servico_itens", "ordem_uuid"},
     {"idx_anexos_ordem", "ordem_servico_anexos", "ordem_uuid"},
+    {"idx_checklist_itens_modelo", "checklist_itens", "modelo_id, posicao"},
 };
 
 } // namespace

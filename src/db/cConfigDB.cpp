@@ -57,6 +57,10 @@ const TColunaNova kColunasNovas[] = {
     // An older file remembered the password itself; its e-mail stays, the password is asked once more.
     {"config_local", "Token_Lembrete", "TEXT", nullptr},
     {"config_local", "Selo_Lembrete", "TEXT", nullptr},
+    // Templates and custom fields are fetched from the start, whatever the file's catalogue mark.
+    {"config_local", "LastMod_Checklists", "DATETIME",
+     "UPDATE config_local SET LastMod_Checklists = '1899-12-30 00:00:00'"},
+    {"ordem_servico", "checklist_modelo_id", "INTEGER", nullptr},
 };
 
 // Tables that joined the schema after files were already in use.
@@ -113,31 +117,44 @@ void RecriarComLinhas(TSqliteConnection& conn, const QString& tabela, const QStr
     transacao.Confirmar();
 }
 
-// An older file holds the attachments' file before other columns, where a file received a block at a
-// time would be written whole in memory: the table is made again with the file last (each file read
-// whole once, as opening it does).
-void ArquivoDosAnexosPorUltimo(const QString& path)
+// Tables an older file holds in an older shape, each made again with its rows kept when it lacks the
+// column that tells the newer one:
+// - the attachments' file came before other columns, where a file received a block at a time would be
+//   written whole in memory (each file is read whole once, as opening it does);
+// - one list of waiting records served every technician of the device: its rows keep an empty
+//   technician, which every technician's run reads and settles;
+// - the checklist and custom field tables had no synchronisation columns (nothing wrote them yet).
+struct TTabelaRefeita {
+    const char* tabela;
+    bool (*Antiga)(const QStringList& colunas);
+};
+
+bool SemColuna(const QStringList& Colunas, const char* Coluna)
 {
-    const QString tabela = QStringLiteral("ordem_servico_anexos");
-    const QString arquivo = QStringLiteral("arquivo_anexo");
-    TSqliteConnection conn(path, TSqliteConnection::OpenMode::ReadWrite);
-    const QStringList antigas = ColunasDe(conn, tabela);
-    if (!antigas.contains(arquivo, Qt::CaseInsensitive) || antigas.last().compare(arquivo, Qt::CaseInsensitive) == 0)
-        return;
-    RecriarComLinhas(conn, tabela, antigas);
+    return !Colunas.contains(QString::fromLatin1(Coluna), Qt::CaseInsensitive);
 }
 
-// An older file keeps one list of waiting records for every technician of the device: its table is
-// made again keyed by technician too. Its rows keep an empty technician, which every technician's
-// run reads and settles.
-void PendenciasPorTecnico(const QString& path)
+const TTabelaRefeita kTabelasRefeitas[] = {
+    {"ordem_servico_anexos",
+     [](const QStringList& c) {
+         return !SemColuna(c, "arquivo_anexo") && c.last().compare(QLatin1String("arquivo_anexo"), Qt::CaseInsensitive) != 0;
+     }},
+    {"sinc_pendencias", [](const QStringList& c) { return SemColuna(c, "tecnico_uuid"); }},
+    {"campos_personalizados", [](const QStringList& c) { return SemColuna(c, "opcoes"); }},
+    {"checklist_itens", [](const QStringList& c) { return SemColuna(c, "opcoes"); }},
+    {"checklist_resposta", [](const QStringList& c) { return SemColuna(c, "resposta_uuid"); }},
+    {"ordem_campos_valor", [](const QStringList& c) { return SemColuna(c, "valor_uuid"); }},
+};
+
+void RefazerTabelasAntigas(const QString& path)
 {
-    const QString tabela = QStringLiteral("sinc_pendencias");
     TSqliteConnection conn(path, TSqliteConnection::OpenMode::ReadWrite);
-    const QStringList antigas = ColunasDe(conn, tabela);
-    if (antigas.isEmpty() || antigas.contains(QStringLiteral("tecnico_uuid"), Qt::CaseInsensitive))
-        return;
-    RecriarComLinhas(conn, tabela, antigas);
+    for (const TTabelaRefeita& t : kTabelasRefeitas) {
+        const QString tabela = QString::fromLatin1(t.tabela);
+        const QStringList antigas = ColunasDe(conn, tabela);
+        if (!antigas.isEmpty() && t.Antiga(antigas))
+            RecriarComLinhas(conn, tabela, antigas);
+    }
 }
 
 bool BancoIntegro(const QString& path)
@@ -187,10 +204,9 @@ void TConfigDB::AtualizarBancoLocal()
     if (!TabelaExiste(path, QStringLiteral("produto_servico")))
         ExecutarScriptBanco(path);
     AdicionarColunasNovas(path);
-    ArquivoDosAnexosPorUltimo(path);
     for (const char* tabela : kTabelasNovas)
         ExecutarSQL(path, ScriptCriarTabela(QString::fromLatin1(tabela)), true);
-    PendenciasPorTecnico(path);
+    RefazerTabelasAntigas(path);
     if (TabelaExiste(path, QStringLiteral("funcionario")))
         ProtegerSenhasGuardadas(path);
     // A file made before an index or a trigger joined the schema gains it; one whose table or column

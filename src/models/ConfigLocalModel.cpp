@@ -20,6 +20,8 @@ QString ColunaDaMarca(const QString& Tabela)
         return QStringLiteral("lastMod_Agendas");
     if (key == QLatin1String("produto_servico"))
         return QStringLiteral("LastMod_ProdutoServico");
+    if (key == QLatin1String("checklists"))
+        return QStringLiteral("LastMod_Checklists");
     return QString();
 }
 
@@ -40,7 +42,7 @@ bool TConfigLocalModel::InserirOuAtualizar(int EmpresaID, const QString& CNPJ, c
         Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);
         return false;
     }
-    for (const char* key : {"clientes", "funcionario", "ordens", "agendas", "produto_servico"})
+    for (const char* key : {"clientes", "funcionario", "ordens", "agendas", "produto_servico", "checklists"})
         AtualizarUltimaSync(QString::fromLatin1(key), ZeroDateTime());
     dm->conexao.exec(QStringLiteral("UPDATE funcionario SET lastMod_ordem_servico = NULL"));
     return true;

@@ -376,20 +376,27 @@ int TOrdemServicoIAnexosModel::NewItem(const QString& OrdemUUID)
     }
 }
 
+QString TOrdemServicoIAnexosModel::InserirOuFalhar(const QString& OrdemUUID, const QString& Tipo,
+                                                   const QString& Descricao, const QByteArray& Anexo)
+{
+    const QString uuid = NovoGUID();
+    dm->conexao.exec(QStringLiteral("INSERT INTO ordem_servico_anexos(item, item_uuid, ordem_uuid, tipo, descricao, "
+                                    "arquivo_anexo, created_on, updated_on) VALUES (:item, :item_uuid, :ordem_uuid, "
+                                    ":tipo, :descricao, :arquivo_anexo, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"),
+                     {{QStringLiteral("item"), NewItem(OrdemUUID)},
+                      {QStringLiteral("item_uuid"), uuid},
+                      {QStringLiteral("ordem_uuid"), OrdemUUID},
+                      {QStringLiteral("tipo"), Tipo},
+                      {QStringLiteral("descricao"), Descricao},
+                      {QStringLiteral("arquivo_anexo"), Anexo}});
+    return uuid;
+}
+
 bool TOrdemServicoIAnexosModel::Inserir(const QString& OrdemUUID, const QString& Tipo, const QString& Descricao,
                                         const QByteArray& Anexo, const TNotificaCallback& Notifica)
 {
     try {
-        dm->conexao.exec(
-            QStringLiteral("INSERT INTO ordem_servico_anexos(item, item_uuid, ordem_uuid, tipo, descricao, "
-                           "arquivo_anexo, created_on, updated_on) VALUES (:item, :item_uuid, :ordem_uuid, :tipo, "
-                           ":descricao, :arquivo_anexo, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"),
-            {{QStringLiteral("item"), NewItem(OrdemUUID)},
-             {QStringLiteral("item_uuid"), NovoGUID()},
-             {QStringLiteral("ordem_uuid"), OrdemUUID},
-             {QStringLiteral("tipo"), Tipo},
-             {QStringLiteral("descricao"), Descricao},
-             {QStringLiteral("arquivo_anexo"), Anexo}});
+        InserirOuFalhar(OrdemUUID, Tipo, Descricao, Anexo);
         return true;
     } catch (const std::exception& e) {
         Notificar(Notifica, Falha(QStringLiteral("Falha ao Salvar anexo do serviço: \r\n"), e), mtError);

@@ -16,6 +16,9 @@ public:
 
     static bool Inserir(const QString& OrdemUUID, const QString& Tipo, const QString& Descricao,
                         const QByteArray& Anexo, const TNotificaCallback& Notifica = {});
+    // The same, returning the new attachment's UUID; raises EDatabaseError on failure.
+    static QString InserirOuFalhar(const QString& OrdemUUID, const QString& Tipo, const QString& Descricao,
+                                   const QByteArray& Anexo);
     static bool GetItem(const QString& ItemUUID, const QString& OrdemUUID, QString& Tipo, QString& Descricao,
                         QDateTime& created_on, const TNotificaCallback& Notifica = {});
     static bool Excluir(const QString& item_uuid);

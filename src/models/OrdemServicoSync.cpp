@@ -67,6 +67,7 @@ void ParametrosDaNova(SqlParams& Params, const QString& Sufixo, const TMemTable&
         .set(nome("data_cancelada"), DataHoraDaOrdem(t, r, QStringLiteral("data_cancelada")))
         .set(nome("assin_tec"), AssinaturaDaOrdem(t, r, QStringLiteral("assinatura_Tec")))
         .set(nome("assin_cli"), AssinaturaDaOrdem(t, r, QStringLiteral("assinatura_Cli")))
+        .set(nome("checklist_modelo_id"), t.value(r, QStringLiteral("checklist_modelo_id")))
         .set(nome("created_on"), DataHoraDaOrdem(t, r, QStringLiteral("created_on")))
         .set(nome("ordem_uuid"), OsUUID)
         .set(nome("created_by"), DispKey);
@@ -102,11 +103,12 @@ QString ComandoDeInsercao(qsizetype Linhas)
         valores << QStringLiteral("(0, :empresa_id_%1, "
                                   ":cliente_uuid_%1, :tecnico_uuid_%1, :status_%1, :descricao_%1, :data_inicio_%1, "
                                   ":data_concluida_%1, :data_cancelada_%1, :assin_tec_%1, :assin_cli_%1, "
-                                  ":created_on_%1, CURRENT_TIMESTAMP, :ordem_uuid_%1, :created_by_%1)")
+                                  ":checklist_modelo_id_%1, :created_on_%1, CURRENT_TIMESTAMP, :ordem_uuid_%1, "
+                                  ":created_by_%1)")
                        .arg(k);
     return QStringLiteral("INSERT INTO ordem_servico (id, empresa_id, cliente_uuid, tecnico_uuid, status, descricao, "
-                          "data_inicio, data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, created_on, "
-                          "updated_on, ordem_uuid, created_by) VALUES ") +
+                          "data_inicio, data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, checklist_modelo_id, "
+                          "created_on, updated_on, ordem_uuid, created_by) VALUES ") +
            valores.join(QStringLiteral(", "));
 }
 
@@ -396,22 +398,24 @@ bool TOrdemServicoModel::SincronizarOrdens(int EmpresaID, const QString& Funcion
         SqlParams params;
         for (const char* coluna :
              {"id", "empresa_id", "cliente_uuid", "tecnico_uuid", "status", "descricao", "data_inicio",
-              "data_concluida", "data_cancelada", "created_on", "updated_on", "ordem_uuid", "created_by", "versao"})
+              "data_concluida", "data_cancelada", "checklist_modelo_id", "created_on", "updated_on", "ordem_uuid",
+              "created_by", "versao"})
             params.set(QString::fromLatin1(coluna), t.value(r, QString::fromLatin1(coluna)));
         params.set(QStringLiteral("assin_tecnico"), t.value(r, QStringLiteral("assinatura_Tec")))
             .set(QStringLiteral("assin_cliente"), t.value(r, QStringLiteral("assinatura_Cli")));
         dm->conexao.exec(
             QStringLiteral(
                 "INSERT INTO ordem_servico (id, empresa_id, cliente_uuid, tecnico_uuid, status, descricao, "
-                "data_inicio, data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, created_on, "
-                "updated_on, ordem_uuid, created_by, Indic_Sync, versao_servidor) VALUES (:id, "
-                ":empresa_id, :cliente_uuid, :tecnico_uuid, :status, :descricao, :data_inicio, "
-                ":data_concluida, :data_cancelada, :assin_tecnico, :assin_cliente, :created_on, "
-                ":updated_on, :ordem_uuid, :created_by, 1, :versao) ON CONFLICT(ordem_uuid) DO UPDATE "
+                "data_inicio, data_concluida, data_cancelada, assinatura_Tec, assinatura_Cli, "
+                "checklist_modelo_id, created_on, updated_on, ordem_uuid, created_by, Indic_Sync, versao_servidor) "
+                "VALUES (:id, :empresa_id, :cliente_uuid, :tecnico_uuid, :status, :descricao, :data_inicio, "
+                ":data_concluida, :data_cancelada, :assin_tecnico, :assin_cliente, :checklist_modelo_id, "
+                ":created_on, :updated_on, :ordem_uuid, :created_by, 1, :versao) ON CONFLICT(ordem_uuid) DO UPDATE "
                 "SET cliente_uuid = :cliente_uuid, tecnico_uuid = :tecnico_uuid, status = :status, "
                 "descricao = :descricao, data_inicio = :data_inicio, data_concluida = :data_concluida, "
                 "data_cancelada = :data_cancelada, assinatura_Tec = :assin_tecnico, assinatura_Cli = "
-                ":assin_cliente, updated_on = :updated_on, ordem_uuid = :ordem_uuid, created_by = "
+                ":assin_cliente, checklist_modelo_id = :checklist_modelo_id, updated_on = :updated_on, "
+                "ordem_uuid = :ordem_uuid, created_by = "
                 ":created_by, Indic_Sync = 1, versao_servidor = :versao "
                 "WHERE IFNULL(ordem_servico.Indic_Sync, 1) <> 0"),
             params);

@@ -28,10 +28,18 @@ QString Falha(const QString& Prefixo, const std::exception& e)
     return Prefixo + QString::fromUtf8(e.what());
 }
 
-// How the technician's list names a deleted item or attachment.
-QString Rotulo(const TTabelaSincronizada& Tabela, const QString& Descricao, const QString& OrdemUuid)
+// How the technician's list names a deleted child of an order, from its local row when there is one.
+QString Rotulo(const TTabelaSincronizada& Tabela, const TMemTable& Linha, const QString& OrdemUuid)
 {
-    return &Tabela == &TabelaItens() ? RotuloItem(Descricao, OrdemUuid) : RotuloAnexo(Descricao, 0, OrdemUuid);
+    const auto coluna = [&](const QString& nome) { return Linha.isEmpty() ? QVariant() : Linha.value(0, nome); };
+    const QString descricao = coluna(QStringLiteral("descricao")).toString();
+    if (&Tabela == &TabelaItens())
+        return RotuloItem(descricao, OrdemUuid);
+    if (&Tabela == &TabelaRespostasChecklist())
+        return RotuloResposta(coluna(QStringLiteral("item_id")).toInt(), OrdemUuid);
+    if (&Tabela == &TabelaValoresCampos())
+        return RotuloValorCampo(coluna(QStringLiteral("campo_id")).toInt(), OrdemUuid);
+    return RotuloAnexo(descricao, 0, OrdemUuid);
 }
 
 // A record the server deleted leaves the device; the technician's unsent change to it goes to the
@@ -44,8 +52,7 @@ void RetirarRegistro(const TTabelaSincronizada& Tabela, const QString& Uuid, con
     if (!linha.isEmpty()) {
         const TEnvioTabela envio{Tabela, {}, {}, {}, Autoria};
         GuardarVersaoDoDispositivo(envio, RegistroDaLinha(Tabela, linha, 0), MotivoHistorico::Excluida);
-        TResumoSincronizacao::Conflito(Rotulo(Tabela, linha.asString(0, QStringLiteral("descricao")),
-                                              linha.asString(0, QStringLiteral("ordem_uuid"))) +
+        TResumoSincronizacao::Conflito(Rotulo(Tabela, linha, linha.asString(0, QStringLiteral("ordem_uuid"))) +
                                        DesfechoConflito::ExcluidoNoEscritorio);
     }
     TTransacaoLocal transacao(dm->conexao);
@@ -97,7 +104,7 @@ bool TExclusoesSinc::Enviar(const QString& TecnicoUUID, const TNotificaCallback&
             Notificar(Notifica, QStringLiteral("Enviando exclusão %1 de %2").arg(i + 1).arg(exclusoes.rowCount()),
                       mtInformation);
             isolamento.Gravar(
-                uuid, [&] { return Rotulo(*tabela, QString(), exclusoes.asString(i, QStringLiteral("ordem_uuid"))); },
+                uuid, [&] { return Rotulo(*tabela, TMemTable(), exclusoes.asString(i, QStringLiteral("ordem_uuid"))); },
                 [&] {
                     // The server's triggers keep the row it held (a change of the back office's included)
                     // in the history and log the deletion for the other devices.

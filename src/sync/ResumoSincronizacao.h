@@ -10,7 +10,9 @@
 #include <array>
 
 // The kinds of record the summary of a run counts.
-enum class TTipoRegistroSinc { Ordem, Item, Anexo, Cliente, ProdutoServico };
+// Resposta: an order's checklist answers and custom field values; Modelo: the company's checklist
+// templates, their items and its custom fields.
+enum class TTipoRegistroSinc { Ordem, Item, Anexo, Cliente, ProdutoServico, Resposta, Modelo };
 
 // A record the synchronisation set aside, as the technician reads it.
 struct TPendenciaSinc {
@@ -63,7 +65,7 @@ public:
     };
 
 private:
-    static constexpr size_t kTipos = size_t(TTipoRegistroSinc::ProdutoServico) + 1;
+    static constexpr size_t kTipos = size_t(TTipoRegistroSinc::Modelo) + 1;
     std::array<TContagem, kTipos> FContagens{};
     std::array<QSet<QString>, kTipos> FEnviados;
     QStringList FConflitos;

@@ -30,20 +30,14 @@ void RetirarOrdemDoDispositivo(const QString& OrdemUuid, const QString& Motivo, 
                           {{QStringLiteral("ordem_uuid"), OrdemUuid}});
     if (ordem.isEmpty())
         return;
-    const int guardados =
-        GuardarNaoEnviados(
-            TabelaOrdens(),
-            QStringLiteral("SELECT * FROM ordem_servico WHERE ordem_uuid = :ordem_uuid AND Indic_Sync = 0"), OrdemUuid,
-            Motivo, Autoria) +
-        GuardarNaoEnviados(TabelaItens(),
-                           QStringLiteral("SELECT * FROM ordem_servico_itens WHERE ordem_uuid = :ordem_uuid AND "
-                                          "Indic_Sync = 0"),
-                           OrdemUuid, Motivo, Autoria) +
-        GuardarNaoEnviados(TabelaAnexos(),
-                           QStringLiteral("SELECT * FROM ordem_servico_anexos WHERE ordem_uuid = :ordem_uuid AND "
-                                          "Indic_Sync = 0"),
-                           OrdemUuid, Motivo, Autoria);
-    // Its items and attachments go with it (the local foreign keys cascade).
+    int guardados = GuardarNaoEnviados(
+        TabelaOrdens(), QStringLiteral("SELECT * FROM ordem_servico WHERE ordem_uuid = :ordem_uuid AND Indic_Sync = 0"),
+        OrdemUuid, Motivo, Autoria);
+    for (const TTabelaSincronizada* filha : TabelasFilhasDaOrdem())
+        guardados += GuardarNaoEnviados(
+            *filha, QStringLiteral("SELECT * FROM %1 WHERE ordem_uuid = :ordem_uuid AND Indic_Sync = 0").arg(filha->Nome),
+            OrdemUuid, Motivo, Autoria);
+    // Its children go with it (the local foreign keys cascade).
     dm->conexao.exec(QStringLiteral("DELETE FROM ordem_servico WHERE ordem_uuid = :ordem_uuid"),
                      {{QStringLiteral("ordem_uuid"), OrdemUuid}});
     if (guardados > 0)

@@ -9,6 +9,9 @@
 QString RotuloOrdem(int Numero, const QString& Descricao);
 QString RotuloItem(const QString& Descricao, const QString& OrdemUUID);
 QString RotuloAnexo(const QString& Descricao, int Item, const QString& OrdemUUID);
+// "Resposta «Porta veda sem frestas» da OS 42", "Campo «Gás refrigerante» da OS 42".
+QString RotuloResposta(int ItemId, const QString& OrdemUUID);
+QString RotuloValorCampo(int CampoId, const QString& OrdemUUID);
 QString RotuloCliente(const QString& Razao);
 QString RotuloProdutoServico(const QString& Descricao);
 

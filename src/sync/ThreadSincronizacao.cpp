@@ -2,6 +2,7 @@
 
 #include "common/Pausa.h"
 #include "controllers/AlteracoesPendentesController.h"
+#include "controllers/ChecklistController.h"
 #include "controllers/ClienteController.h"
 #include "controllers/ConfigLocalController.h"
 #include "controllers/DispositivoController.h"
@@ -155,6 +156,14 @@ void TThreadSincronizacao::Executar()
                          }}}))
         return;
 
+    // The checklist templates and custom fields belong to the company's catalogue, with a mark of
+    // their own.
+    if (FGrupos.ProdutosServicos &&
+        !ExecutarGrupo(QStringLiteral("checklists"),
+                       {{QStringLiteral("baixando checklists e campos personalizados..."),
+                         [&](const QDateTime& marca) { return TChecklistController::SincronizarModelos(E, marca, N); }}}))
+        return;
+
     if (FGrupos.Ordens &&
         !ExecutarGrupo(QStringLiteral("ordens"),
                        {{QStringLiteral("Conferindo as ordens do técnico..."),
@@ -178,6 +187,12 @@ void TThreadSincronizacao::Executar()
                         {QStringLiteral("sincronizando Itens dos serviços..."),
                          [&](const QDateTime& marca) {
                              return TItemServicoController::SincronizarItensAtualizados(E, F, marca, N);
+                         }},
+                        {QStringLiteral("Enviando checklists e campos das ordens..."),
+                         [&](const QDateTime&) { return TChecklistController::EnviarRespostas(F, K, N); }},
+                        {QStringLiteral("Recebendo checklists e campos das ordens..."),
+                         [&](const QDateTime& marca) {
+                             return TChecklistController::ReceberRespostas(E, F, marca, N);
                          }},
                         {QStringLiteral("Enviando Anexos dos serviços..."),
                          [&](const QDateTime&) {

@@ -36,6 +36,14 @@ void DuasEmpresas(MySqlTestDatabase& db)
                                      "VALUES ('{A%1}', '{O%1}', 'foto', 'bytes %1')")
                           .arg(n));
         db.ExecDirect(QStringLiteral("DELETE FROM ordem_servico_itens WHERE item_uuid = '{X%1}'").arg(n));
+        // The checklist template, its item and the custom field take the company's number as id.
+        for (const char* sql :
+             {"INSERT INTO checklist_modelo (id, empresa_id, nome) VALUES (%1, %1, 'Modelo %1')",
+              "INSERT INTO checklist_itens (id, modelo_id, descricao) VALUES (%1, %1, 'Item %1')",
+              "INSERT INTO campos_personalizados (id, empresa_id, nome) VALUES (%1, %1, 'Campo %1')",
+              "INSERT INTO checklist_resposta (ordem_uuid, item_id, resposta) VALUES ('{O%1}', %1, 'sim')",
+              "INSERT INTO ordem_campos_valor (ordem_uuid, campo_id, valor) VALUES ('{O%1}', %1, 'v')"})
+            db.ExecDirect(QString::fromLatin1(sql).arg(n));
     }
 }
 
@@ -43,8 +51,10 @@ void DuasEmpresas(MySqlTestDatabase& db)
 QString RetratoDaEmpresa2(MySqlTestDatabase& db)
 {
     QString retrato;
-    for (const char* tabela : {"empresas", "funcionario", "clientes", "produto_servico", "ordem_servico",
-                               "ordem_servico_itens", "ordem_servico_anexos", "sinc_exclusoes", "sequenciais"}) {
+    for (const char* tabela :
+         {"empresas", "funcionario", "clientes", "produto_servico", "ordem_servico", "ordem_servico_itens",
+          "ordem_servico_anexos", "sinc_exclusoes", "sequenciais", "checklist_modelo", "checklist_itens",
+          "campos_personalizados", "checklist_resposta", "ordem_campos_valor"}) {
         const TMemTable t = db.admin().query(
             QStringLiteral("SELECT * FROM %1 WHERE empresa_id = 2").arg(QLatin1String(tabela)));
         retrato += QLatin1String(tabela) + QLatin1Char(':');
@@ -86,7 +96,8 @@ TEST(ContasDispositivo, EachAccountSeesItsOwnCompanyInEveryTableItReaches)
                 EXPECT_EQ(linhas.value(k, QStringLiteral("empresa_id")).toInt(), empresa);
             ++lidas;
         }
-        EXPECT_EQ(lidas, 8) << "empresas, funcionario, clientes, produto_servico, the three order tables, deletions";
+        EXPECT_EQ(lidas, 13) << "empresas, funcionario, clientes, produto_servico, the three order tables, deletions, "
+                                "checklist templates and items, custom fields, answers and values";
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM empresas WHERE cnpj IN "
                                              "('11222333000181', '99888777000166')"))
                       .toInt(),

@@ -15,17 +15,23 @@ namespace {
 const QMap<QString, QStringList>& expectedColumns()
 {
     static const QMap<QString, QStringList> cols = {
-        {"campos_personalizados", {"id", "empresa_id", "nome", "tipo", "obrigatorio"}},
-        {"checklist_itens", {"id", "modelo_id", "descricao", "obrigatorio", "created_on", "updated_on"}},
+        {"campos_personalizados",
+         {"id", "empresa_id", "nome", "tipo", "obrigatorio", "opcoes", "posicao", "ativo", "updated_on"}},
+        {"checklist_itens",
+         {"id", "modelo_id", "descricao", "obrigatorio", "created_on", "updated_on", "tipo", "opcoes", "posicao",
+          "ativo"}},
         {"checklist_modelo", {"id", "empresa_id", "nome", "ativo", "created_on", "updated_on"}},
-        {"checklist_resposta", {"id", "ordem_uuid", "item_id", "resposta", "created_on", "updated_on"}},
+        {"checklist_resposta",
+         {"id", "ordem_uuid", "item_id", "resposta", "created_on", "updated_on", "resposta_uuid", "Indic_Sync",
+          "versao_servidor"}},
         {"clientes",
          {"empresa_id", "cliente_id",  "cliente_uuid", "Razao",      "Fantasia",       "Cpf_Cnpj",   "Rg_Ie",
           "Cidade",     "UF",          "Fone",         "Celular",    "Sit_Desativado", "Endereco",   "End_Numero",
           "Bairro",     "Complemento", "Email_1",      "created_on", "updated_on",     "created_by", "Indic_Sync"}},
         {"config_local",
          {"Empresa_id", "Cnpj", "LembSenha", "lastMod_Clientes", "lastMod_Agendas", "lastMod_ordem_servico",
-          "lastMod_funcionario", "LastMod_ProdutoServico", "Email_Arm", "Token_Lembrete", "Selo_Lembrete"}},
+          "lastMod_funcionario", "LastMod_ProdutoServico", "Email_Arm", "Token_Lembrete", "Selo_Lembrete",
+          "LastMod_Checklists"}},
         {"empresas",
          {"empresa_id", "cnpj", "nomefantasia", "razaosocial", "endereco", "end_numero", "complemento", "bairro",
           "fone", "cidade", "uf", "cep", "ie", "ativo_qd", "ativo_zap", "created_on", "updated_on"}},
@@ -51,11 +57,13 @@ const QMap<QString, QStringList>& expectedColumns()
                          "updated_on",
                          "lastMod_ordem_servico",
                          "Senha_Hash"}},
-        {"ordem_campos_valor", {"id", "ordem_uuid", "campo_id", "valor"}},
+        {"ordem_campos_valor",
+         {"id", "ordem_uuid", "campo_id", "valor", "valor_uuid", "created_on", "updated_on", "Indic_Sync",
+          "versao_servidor"}},
         {"ordem_servico",
          {"id", "empresa_id", "ordem_uuid", "cliente_uuid", "tecnico_uuid", "status", "descricao", "data_inicio",
           "data_concluida", "data_cancelada", "assinatura_Tec", "assinatura_Cli", "created_on", "created_by",
-          "updated_on", "excluida_local", "Indic_Sync", "versao_servidor"}},
+          "updated_on", "excluida_local", "Indic_Sync", "versao_servidor", "checklist_modelo_id"}},
         {"ordem_servico_anexos",
          {"item", "item_uuid", "ordem_uuid", "tipo", "descricao", "created_on", "updated_on", "Indic_Sync",
           "versao_servidor", "arquivo_anexo"}},
@@ -87,6 +95,7 @@ const QMap<QString, QString>& expectedIndexes()
 {
     static const QMap<QString, QString> idx = {
         {"idx_anexos_ordem", "ordem_servico_anexos: ordem_uuid"},
+        {"idx_checklist_itens_modelo", "checklist_itens: modelo_id, posicao"},
         {"idx_empresa_id", "produto_servico: empresa_id"},
         {"idx_itens_ordem", "ordem_servico_itens: ordem_uuid"},
         {"idx_prodserver_uuid", "produto_servico: prodserver_uuid"},
@@ -290,6 +299,8 @@ TEST_F(SchemaUpgradeTest, FileMadeBeforeAnIndexJoinedTheSchemaGainsIt)
         old.exec("CREATE TABLE ordem_servico_itens (item INTEGER, item_uuid TEXT PRIMARY KEY, ordem_uuid TEXT)");
         old.exec("INSERT INTO ordem_servico_itens VALUES (1, '{I}', '{O}')");
         old.exec("CREATE TABLE ordem_servico_anexos (item INTEGER, item_uuid TEXT PRIMARY KEY, ordem_uuid TEXT)");
+        old.exec("CREATE TABLE checklist_modelo (id INTEGER PRIMARY KEY, nome TEXT)");
+        old.exec("CREATE TABLE checklist_itens (id INTEGER PRIMARY KEY, modelo_id INTEGER, descricao TEXT)");
     }
     TConfigDB::AtualizarBancoLocal();
     TSqliteConnection conn(path());
@@ -324,6 +335,38 @@ TEST_F(SchemaUpgradeTest, AttachmentsOfAnOlderFileKeepTheirRowsWithTheFileMovedL
     EXPECT_EQ(t.asInteger(0, "Indic_Sync"), 1);
     EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_anexos_ordem'").toInt(), 1);
     EXPECT_FALSE(TabelaExiste(path(), "ordem_servico_anexos_antiga"));
+}
+
+TEST_F(SchemaUpgradeTest, ChecklistTablesOfAnOlderFileGainTheirSyncColumnsAndTheirOwnMark)
+{
+    {
+        TSqliteConnection old(path(), TSqliteConnection::OpenMode::CreateUTF8);
+        old.exec("CREATE TABLE produto_servico (id INTEGER PRIMARY KEY)");
+        old.exec("CREATE TABLE config_local (Empresa_id INTEGER PRIMARY KEY, Cnpj TEXT, "
+                 "LastMod_ProdutoServico DATETIME)");
+        old.exec("INSERT INTO config_local VALUES (1, '11222333000181', '2026-01-01 00:00:00')");
+        old.exec("CREATE TABLE ordem_servico (ordem_uuid TEXT PRIMARY KEY, status TEXT)");
+        old.exec("CREATE TABLE checklist_modelo (id INTEGER PRIMARY KEY, empresa_id INTEGER, nome TEXT, ativo "
+                 "INTEGER DEFAULT 1, created_on DATETIME, updated_on DATETIME)");
+        old.exec("INSERT INTO checklist_modelo (id, empresa_id, nome) VALUES (1, 1, 'Padrão')");
+        old.exec("CREATE TABLE checklist_itens (id INTEGER PRIMARY KEY, modelo_id INTEGER, descricao TEXT, "
+                 "obrigatorio INTEGER DEFAULT 0, created_on DATETIME, updated_on DATETIME)");
+        old.exec("INSERT INTO checklist_itens (id, modelo_id, descricao) VALUES (7, 1, 'Limpar filtro')");
+        old.exec("CREATE TABLE checklist_resposta (id INTEGER PRIMARY KEY, ordem_uuid VARCHAR (80) NOT NULL, "
+                 "item_id INTEGER NOT NULL, resposta TEXT, created_on DATETIME, updated_on DATETIME)");
+        old.exec("CREATE TABLE ordem_campos_valor (id INTEGER PRIMARY KEY, ordem_uuid VARCHAR (80), campo_id "
+                 "INTEGER, valor TEXT)");
+    }
+    TConfigDB::AtualizarBancoLocal();
+    TSqliteConnection conn(path());
+    for (const char* tabela : {"checklist_itens", "checklist_resposta", "ordem_campos_valor"})
+        EXPECT_EQ(columnsOf(conn, tabela), expectedColumns().value(tabela)) << tabela;
+    EXPECT_TRUE(columnsOf(conn, "ordem_servico").contains("checklist_modelo_id"));
+    EXPECT_EQ(conn.scalar("SELECT descricao FROM checklist_itens WHERE id = 7").toString(), "Limpar filtro");
+    // Templates the server held before this version came are fetched although the catalogue's mark
+    // is past them.
+    EXPECT_EQ(conn.scalar("SELECT LastMod_Checklists FROM config_local").toString(), "1899-12-30 00:00:00");
+    EXPECT_FALSE(TabelaExiste(path(), "checklist_resposta_antiga"));
 }
 
 TEST_F(SchemaUpgradeTest, ResetDeletesTheFileWithItsJournalAndRecreatesItEmpty)

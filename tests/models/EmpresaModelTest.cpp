@@ -26,8 +26,10 @@ void PreencherTodasAsTabelas()
         "INSERT INTO empresas (empresa_id, cnpj, nomefantasia) VALUES (1, '11222333000181', 'Empresa')",
         "INSERT INTO funcionario (empresa_id, funcionario_id, funcionario_uuid, Nome) VALUES (1, 1, '{F1}', 'Ana')",
         "INSERT INTO ordem_servico (id, empresa_id, ordem_uuid, status) VALUES (0, 1, '{O1}', 'ABERTA')",
-        "INSERT INTO checklist_resposta (id, ordem_uuid, item_id, resposta) VALUES (1, '{O1}', 1, 'ok')",
-        "INSERT INTO ordem_campos_valor (id, ordem_uuid, campo_id, valor) VALUES (1, '{O1}', 1, '220')",
+        "INSERT INTO checklist_resposta (id, resposta_uuid, ordem_uuid, item_id, resposta) VALUES (1, '{R1}', '{O1}', 1, "
+        "'sim')",
+        "INSERT INTO ordem_campos_valor (id, valor_uuid, ordem_uuid, campo_id, valor) VALUES (1, '{V1}', '{O1}', 1, "
+        "'220')",
         "INSERT INTO ordem_servico_anexos (item, item_uuid, ordem_uuid, tipo) VALUES (1, '{A1}', '{O1}', 'foto')",
         "INSERT INTO ordem_servico_itens (item, item_uuid, ordem_uuid, prodserver_uuid, tipo, descricao) "
         "VALUES (1, '{I1}', '{O1}', '{P1}', 'produto', 'Filtro')",
