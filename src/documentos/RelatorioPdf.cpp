@@ -106,6 +106,7 @@ public:
         Secao(QStringLiteral("Descrição do serviço"));
         P.Paragrafo(D.Descricao.trimmed().isEmpty() ? QStringLiteral("—") : D.Descricao, FonteRelatorio(10), kTexto);
         Itens();
+        Checklist();
         Fotos();
         Assinaturas();
     }
@@ -207,13 +208,13 @@ private:
                 {QStringLiteral("Total"), 0.17, Qt::AlignRight}};
     }
 
-    // One table row at the cursor; the header row is shaded, and so is every other item row.
-    void LinhaTabela(const QStringList& celulas, const QFont& fonte, bool cabecalho, bool listrada)
+    // One table row of those columns at the cursor; the header row is shaded, and so is every other row.
+    void LinhaTabela(const QList<TColuna>& colunas, const QStringList& celulas, const QFont& fonte, bool cabecalho,
+                     bool listrada)
     {
-        const QList<TColuna> colunas = ColunasItens();
         const qreal folga = P.mm(1.1);
         const qreal largura = P.Area().width();
-        const qreal altura = AlturaLinha(celulas, fonte);
+        const qreal altura = AlturaLinha(colunas, celulas, fonte);
         P.Garantir(altura);
         if (Pintor() && (cabecalho || listrada))
             Pintor()->fillRect(QRectF(P.Area().left(), P.Y(), largura, altura),
@@ -228,9 +229,8 @@ private:
         P.Avancar(altura);
     }
 
-    qreal AlturaLinha(const QStringList& celulas, const QFont& fonte) const
+    qreal AlturaLinha(const QList<TColuna>& colunas, const QStringList& celulas, const QFont& fonte) const
     {
-        const QList<TColuna> colunas = ColunasItens();
         const qreal folga = P.mm(1.1);
         qreal altura = 0;
         for (int i = 0; i < colunas.size(); ++i)
@@ -238,12 +238,22 @@ private:
         return altura + 2 * folga;
     }
 
-    void CabecalhoTabela()
+    void CabecalhoTabela(const QList<TColuna>& colunas)
     {
         QStringList titulos;
-        for (const TColuna& c : ColunasItens())
+        for (const TColuna& c : colunas)
             titulos << c.titulo;
-        LinhaTabela(titulos, FonteRelatorio(9.5, true), true, false);
+        LinhaTabela(colunas, titulos, FonteRelatorio(9.5, true), true, false);
+    }
+
+    // A table row at the cursor; the one that opens a page repeats the column titles above it.
+    void LinhaPaginada(const QList<TColuna>& colunas, const QStringList& celulas, bool listrada)
+    {
+        const int pagina = P.Pagina();
+        P.Garantir(AlturaLinha(colunas, celulas, FonteRelatorio(9.5)));
+        if (P.Pagina() != pagina)
+            CabecalhoTabela(colunas);
+        LinhaTabela(colunas, celulas, FonteRelatorio(9.5), false, listrada);
     }
 
     void Itens()
@@ -253,25 +263,51 @@ private:
             Linha(QStringLiteral("Nenhum item lançado."), FonteRelatorio(10), kSuave, P.Area().width());
             return;
         }
-        CabecalhoTabela();
+        CabecalhoTabela(ColunasItens());
         double total = 0;
         for (int i = 0; i < D.Itens.size(); ++i) {
             const TItemRelatorio& item = D.Itens[i];
-            const int pagina = P.Pagina();
-            const QStringList celulas{item.Descricao,
-                                      item.Tipo == QLatin1String("servico") ? QStringLiteral("Serviço")
-                                                                            : QStringLiteral("Produto"),
-                                      Quantidade(item.Quantidade), Dinheiro(item.ValorUnitario), Dinheiro(item.Total)};
-            // The row that opens a page repeats the column titles above it.
-            P.Garantir(AlturaLinha(celulas, FonteRelatorio(9.5)));
-            if (P.Pagina() != pagina)
-                CabecalhoTabela();
-            LinhaTabela(celulas, FonteRelatorio(9.5), false, i % 2 == 1);
+            LinhaPaginada(ColunasItens(),
+                          {item.Descricao,
+                           item.Tipo == QLatin1String("servico") ? QStringLiteral("Serviço") : QStringLiteral("Produto"),
+                           Quantidade(item.Quantidade), Dinheiro(item.ValorUnitario), Dinheiro(item.Total)},
+                          i % 2 == 1);
             total += item.Total;
         }
         P.Avancar(P.mm(2));
         Linha(QStringLiteral("Total da ordem: ") + Dinheiro(total), FonteRelatorio(11.5, true), kAzul,
               P.Area().width());
+    }
+
+    // The order's checklist: each item with its answer, a photo answer's picture under its row; then
+    // the custom fields that hold a value.
+    void Checklist()
+    {
+        if (!D.ChecklistNome.isEmpty()) {
+            const QList<TColuna> colunas{{QStringLiteral("Item"), 0.62, Qt::AlignLeft},
+                                         {QStringLiteral("Resposta"), 0.38, Qt::AlignLeft}};
+            Secao(QStringLiteral("Checklist — ") + D.ChecklistNome);
+            CabecalhoTabela(colunas);
+            const qreal alturaFoto = P.mm(30);
+            for (int i = 0; i < D.Checklist.size(); ++i) {
+                const TRespostaRelatorio& r = D.Checklist[i];
+                LinhaPaginada(colunas, {r.Pergunta, r.Resposta.isEmpty() ? QStringLiteral("—") : r.Resposta},
+                              i % 2 == 1);
+                if (r.Foto.isEmpty())
+                    continue;
+                P.Garantir(alturaFoto + P.mm(2));
+                Foto(r.Foto, QRectF(P.Area().left() + P.Area().width() * 0.62, P.Y() + P.mm(1), alturaFoto * 4 / 3,
+                                    alturaFoto));
+                P.Avancar(alturaFoto + P.mm(2));
+            }
+        }
+        if (D.Campos.isEmpty())
+            return;
+        Secao(QStringLiteral("Campos da ordem"));
+        QList<QPair<QString, QString>> campos;
+        for (const TRespostaRelatorio& c : D.Campos)
+            campos.append({c.Pergunta, c.Resposta});
+        Campos(campos);
     }
 
     void Fotos()

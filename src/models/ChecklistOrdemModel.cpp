@@ -4,6 +4,8 @@
 #include "db/TransacaoLocal.h"
 #include "models/OrdemServicoIAnexosModel.h"
 
+#include <QDate>
+
 namespace {
 
 QList<TPerguntaOrdem> Perguntas(const TMemTable& t)
@@ -42,6 +44,25 @@ void Gravar(const QString& Tabela, const QString& Chave, const QString& Coluna, 
 }
 
 } // namespace
+
+QString TextoDaResposta(const TPerguntaOrdem& Pergunta)
+{
+    const QString& r = Pergunta.Resposta;
+    if (r.trimmed().isEmpty())
+        return QString();
+    if (Pergunta.Tipo == QLatin1String("sim_nao"))
+        return r == QLatin1String("sim") ? QStringLiteral("Sim") : r == QLatin1String("nao") ? QStringLiteral("Não")
+                                                                                              : QStringLiteral("N/A");
+    if (Pergunta.Tipo == QLatin1String("numero"))
+        return QString(r).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (Pergunta.Tipo == QLatin1String("data")) {
+        const QDate d = QDate::fromString(r, Qt::ISODate);
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : r;
+    }
+    if (Pergunta.Tipo == QLatin1String("foto"))
+        return QStringLiteral("Foto anexada");
+    return r;
+}
 
 int TChecklistOrdemModel::ModeloDaOrdem(const QString& OrdemUUID)
 {

@@ -19,6 +19,10 @@ struct TPerguntaOrdem {
     bool Respondida() const { return !Resposta.trimmed().isEmpty(); }
 };
 
+// The stored answer as the technician reads it: "Sim", "Não", "N/A", a date as dd/MM/yyyy, a number
+// with a decimal comma, "Foto anexada"; empty when not answered.
+QString TextoDaResposta(const TPerguntaOrdem& Pergunta);
+
 // The first required question of an order left without an answer.
 struct TPendenciaObrigatoria {
     bool DoChecklist = false; // else a custom field

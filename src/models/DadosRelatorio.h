@@ -20,6 +20,14 @@ struct TFotoRelatorio {
     QString Descricao;
 };
 
+// One question of the report's checklist or custom fields with its answer as the technician reads
+// it; Foto holds a photo answer's picture.
+struct TRespostaRelatorio {
+    QString Pergunta;
+    QString Resposta;
+    QByteArray Foto;
+};
+
 // Everything the service report shows of one order, read from the device alone. Date-times are UTC;
 // a date not yet reached is the zero date-time.
 struct TDadosRelatorio {
@@ -43,6 +51,9 @@ struct TDadosRelatorio {
     QString TecnicoNome;
     QList<TItemRelatorio> Itens;
     QList<TFotoRelatorio> Fotos; // at most kMaxFotos, in attachment order
+    QString ChecklistNome;       // empty when the order carries no checklist
+    QList<TRespostaRelatorio> Checklist;
+    QList<TRespostaRelatorio> Campos; // the custom fields holding a value
     QByteArray AssinaturaTecnico;
     QByteArray AssinaturaCliente;
 

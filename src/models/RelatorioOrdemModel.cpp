@@ -1,6 +1,7 @@
 #include "models/RelatorioOrdemModel.h"
 
 #include "db/Tdm.h"
+#include "models/ChecklistOrdemModel.h"
 
 #include <QUuid>
 
@@ -60,6 +61,29 @@ void LerFotos(const QString& OrdemUUID, TDadosRelatorio& Dados)
             {fotos.asBytes(i, QStringLiteral("arquivo_anexo")), fotos.asString(i, QStringLiteral("descricao"))});
 }
 
+// The order's checklist, every item of its template with its answer (a photo's picture read), and
+// the custom fields that hold a value.
+void LerChecklist(const QString& OrdemUUID, int EmpresaID, TDadosRelatorio& Dados)
+{
+    const int modelo = TChecklistOrdemModel::ModeloDaOrdem(OrdemUUID);
+    if (modelo > 0) {
+        Dados.ChecklistNome = TChecklistOrdemModel::NomeDoModelo(modelo);
+        for (const TPerguntaOrdem& p : TChecklistOrdemModel::Checklist(OrdemUUID)) {
+            TRespostaRelatorio r{p.Texto, TextoDaResposta(p), {}};
+            if (p.Tipo == QLatin1String("foto") && p.Respondida())
+                r.Foto = dm->conexao
+                             .scalar(QStringLiteral("SELECT arquivo_anexo FROM ordem_servico_anexos WHERE item_uuid = "
+                                                    ":anexo"),
+                                     {{QStringLiteral("anexo"), p.Resposta}})
+                             .toByteArray();
+            Dados.Checklist << r;
+        }
+    }
+    for (const TPerguntaOrdem& p : TChecklistOrdemModel::CamposPersonalizados(OrdemUUID, EmpresaID))
+        if (p.Respondida())
+            Dados.Campos << TRespostaRelatorio{p.Texto, TextoDaResposta(p), {}};
+}
+
 } // namespace
 
 bool TRelatorioOrdemModel::GetDados(const QString& OrdemUUID, TDadosRelatorio& Dados, const TNotificaCallback& Notifica)
@@ -68,7 +92,7 @@ bool TRelatorioOrdemModel::GetDados(const QString& OrdemUUID, TDadosRelatorio& D
     try {
         const TMemTable o = dm->conexao.query(
             QStringLiteral(
-                "SELECT o.id, o.status, o.descricao, o.created_on, o.data_inicio, o.data_concluida, "
+                "SELECT o.id, o.empresa_id, o.status, o.descricao, o.created_on, o.data_inicio, o.data_concluida, "
                 "o.assinatura_Tec, o.assinatura_Cli, c.Razao, c.Cpf_Cnpj, c.Endereco AS cliente_endereco, "
                 "c.End_Numero AS cliente_numero, c.Complemento AS cliente_complemento, c.Bairro AS cliente_bairro, "
                 "c.Cidade AS cliente_cidade, c.UF AS cliente_uf, f.Nome AS tecnico_nome, e.razaosocial, "
@@ -111,6 +135,7 @@ bool TRelatorioOrdemModel::GetDados(const QString& OrdemUUID, TDadosRelatorio& D
         Dados.AssinaturaCliente = o.asBytes(0, QStringLiteral("assinatura_Cli"));
         LerItens(OrdemUUID, Dados);
         LerFotos(OrdemUUID, Dados);
+        LerChecklist(OrdemUUID, o.asInteger(0, QStringLiteral("empresa_id")), Dados);
         return true;
     } catch (const std::exception& e) {
         Notificar(Notifica, MensagemErro(QString::fromUtf8(e.what())), mtError);

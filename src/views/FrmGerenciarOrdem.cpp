@@ -20,6 +20,7 @@
 #include "views/EstiloLista.h"
 #include "views/FrmColetarAssinaturas.h"
 #include "views/FrmListarClientes.h"
+#include "views/ChecklistDaOrdem.h"
 #include "views/FrmListarOrdemAnexos.h"
 #include "views/FrmListarOrdemItens.h"
 #include "views/FrmRelatorioOrdem.h"
@@ -75,14 +76,14 @@ TTvkButton* Botao(const QString& texto, TButtonStyle estilo, const QString& nome
 }
 
 // A row of two buttons, one at each side.
-QWidget* ParDeBotoes(const QString& nome, TTvkButton* esquerdo, TTvkButton* direito)
+QWidget* ParDeBotoes(const QString& nome, std::initializer_list<TTvkButton*> botoes)
 {
     QWidget* faixa = Faixa(nome, 50);
     auto* linha = new QHBoxLayout(faixa);
     linha->setContentsMargins(0, 3, 0, 3);
     linha->setSpacing(10);
-    linha->addWidget(esquerdo, 1);
-    linha->addWidget(direito, 1);
+    for (TTvkButton* botao : botoes)
+        linha->addWidget(botao, 1);
     return faixa;
 }
 
@@ -179,9 +180,10 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
     sbtn_Cancelar = Botao(QStringLiteral("Cancelar"), TButtonStyle::BotaoVermelho, QStringLiteral("sbtn_Cancelar"));
     sbtn_Cancelar->setFixedWidth(150);
     sbtn_Salvar = Botao(QStringLiteral("Salvar"), TButtonStyle::BotaoVerde, QStringLiteral("sbtn_Salvar"));
-    lyt_ItensOrdem = ParDeBotoes(QStringLiteral("lyt_ItensOrdem"), sbtn_Anexos, sbtn_AdItemOrdem);
-    lty_AcaoStatus = ParDeBotoes(QStringLiteral("lty_AcaoStatus"), sbtn_CancelarOrdem, sbtn_AcaoOrdemStatus);
-    lty_AcaoEdicao = ParDeBotoes(QStringLiteral("lty_AcaoEdicao"), sbtn_Cancelar, sbtn_Salvar);
+    sbtn_Checklist = Botao(QStringLiteral("☑ Checklist"), TButtonStyle::BotaoAzul, QStringLiteral("sbtn_Checklist"));
+    lyt_ItensOrdem = ParDeBotoes(QStringLiteral("lyt_ItensOrdem"), {sbtn_Anexos, sbtn_Checklist, sbtn_AdItemOrdem});
+    lty_AcaoStatus = ParDeBotoes(QStringLiteral("lty_AcaoStatus"), {sbtn_CancelarOrdem, sbtn_AcaoOrdemStatus});
+    lty_AcaoEdicao = ParDeBotoes(QStringLiteral("lty_AcaoEdicao"), {sbtn_Cancelar, sbtn_Salvar});
 
     lyt_tools = new QWidget;
     lyt_tools->setObjectName(QStringLiteral("lyt_tools"));
@@ -213,6 +215,7 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
     connect(sbtn_CancelarOrdem, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_CancelarOrdemClick);
     connect(sbtn_AdItemOrdem, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_AdItemOrdemClick);
     connect(sbtn_Anexos, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_AnexosClick);
+    connect(sbtn_Checklist, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_ChecklistClick);
     connect(sbtn_Relatorio, &QAbstractButton::clicked, this, &TFrmGerenciarOrdem::sbtn_RelatorioClick);
 
     // FormCreate
@@ -372,6 +375,7 @@ void TFrmGerenciarOrdem::AplicarStatus()
     if (FOrdemAusente) {
         edicao(false);
         for (QWidget* w : {static_cast<QWidget*>(sbtn_AdItemOrdem), static_cast<QWidget*>(sbtn_Anexos),
+                           static_cast<QWidget*>(sbtn_Checklist),
                            static_cast<QWidget*>(sbtn_CancelarOrdem), static_cast<QWidget*>(sbtn_AcaoOrdemStatus)})
             w->setEnabled(false);
     }
@@ -386,7 +390,8 @@ void TFrmGerenciarOrdem::sbtn_AcaoOrdemStatusClick()
             setModalResult(mrOk);
         }
     } else if (status == QLatin1String("EM_ANDAMENTO")) {
-        ValidarAssinaturas();
+        if (PodeConcluir(this, *this, FOrdem_Uuid, FOrdem_Status))
+            ValidarAssinaturas();
     }
 }
 
@@ -547,6 +552,11 @@ void TFrmGerenciarOrdem::sbtn_AnexosClick()
             SetMainForm(tela);
         FrmListarOrdemAnexos = nullptr;
     });
+}
+
+void TFrmGerenciarOrdem::sbtn_ChecklistClick()
+{
+    AbrirChecklistDaOrdem(this, *this, FOrdem_Uuid, FOrdem_Status);
 }
 
 void TFrmGerenciarOrdem::sbtn_RelatorioClick()

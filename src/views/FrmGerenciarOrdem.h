@@ -59,6 +59,7 @@ public:
     //   the attachments list TFrmListarOrdemAnexos for this order and its status, the main form while
     //   shown.
     void sbtn_AnexosClick();
+    void sbtn_ChecklistClick();
     //   the signature overview TFrmColetarAssinaturas with Ordem_Uuid; when it closes
     //   with OK (both signatures present) its close procedure calls AssinaturasColetadas.
     void ValidarAssinaturas();
@@ -83,6 +84,7 @@ public:
     QWidget* lty_AcaoStatus;
     QWidget* lty_AcaoEdicao;
     TTvkButton* sbtn_Anexos;
+    TTvkButton* sbtn_Checklist;
     TTvkButton* sbtn_AdItemOrdem;
     TTvkButton* sbtn_CancelarOrdem;
     TTvkButton* sbtn_AcaoOrdemStatus;

@@ -4,7 +4,9 @@
 #include "support/PdfFerramentas.h"
 #include "support/TempHome.h"
 
+#include "controllers/ChecklistController.h"
 #include "controllers/RelatorioOrdemController.h"
+#include "db/Tdm.h"
 #include "documentos/RelatorioPdf.h"
 
 #include <QBuffer>
@@ -117,6 +119,36 @@ TEST_F(RelatorioPdfTest, ItsTextHoldsTheOrderClientItemsAndTotal)
     EXPECT_FALSE(texto.contains(QStringLiteral("PRÉVIA")));
     EXPECT_FALSE(texto.contains(QStringLiteral("Sem assinatura")));
     PaginasEmPng(pdf, Pasta() + QStringLiteral("relatorio-curto"), 80);
+}
+
+TEST_F(RelatorioPdfTest, TheChecklistAndTheCustomFieldsAreInTheReportWithTheirAnswers)
+{
+    const QString uuid = GravarOrdemParaRelatorio({.itens = 1});
+    for (const char* sql :
+         {"INSERT INTO checklist_modelo (id, empresa_id, nome) VALUES (10, 1, 'Preventiva de câmara fria')",
+          "INSERT INTO checklist_itens (id, modelo_id, posicao, descricao, tipo, opcoes) VALUES "
+          "(1, 10, 1, 'Porta veda sem frestas', 'sim_nao', NULL), (2, 10, 2, 'Temperatura interna (°C)', 'numero', "
+          "NULL), (3, 10, 3, 'Data da troca do filtro', 'data', NULL), (4, 10, 4, 'Foto do painel', 'foto', NULL), "
+          "(5, 10, 5, 'Observações', 'texto', NULL)",
+          "INSERT INTO campos_personalizados (id, empresa_id, nome, tipo, opcoes) VALUES (1, 1, 'Gás refrigerante', "
+          "'lista', 'R-22\nR-404A'), (2, 1, 'Número de série', 'texto', NULL)"})
+        dm->conexao.exec(QString::fromUtf8(sql));
+    dm->conexao.exec(QStringLiteral("UPDATE ordem_servico SET checklist_modelo_id = 10"));
+    TChecklistController::Responder(uuid, 1, QStringLiteral("nao"));
+    TChecklistController::Responder(uuid, 2, QStringLiteral("-18.5"));
+    TChecklistController::Responder(uuid, 3, QStringLiteral("2026-12-02"));
+    TChecklistController::ResponderComFoto(uuid, 4, QStringLiteral("Foto do painel"), Jpeg(Qt::darkGreen));
+    TChecklistController::PreencherCampo(uuid, 1, QStringLiteral("R-404A"));
+
+    const QByteArray pdf = Gerar(uuid);
+    const QString texto = TextoDoPdf(pdf);
+    for (const QString& esperado :
+         {QStringLiteral("Checklist — Preventiva de câmara fria"), QStringLiteral("Porta veda sem frestas"),
+          QStringLiteral("Não"), QStringLiteral("-18,5"), QStringLiteral("02/12/2026"), QStringLiteral("Foto anexada"),
+          QStringLiteral("Campos da ordem"), QStringLiteral("Gás refrigerante"), QStringLiteral("R-404A")})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Número de série"))) << "a field without a value is left out";
+    PaginasEmPng(pdf, Pasta() + QStringLiteral("relatorio-checklist"), 80);
 }
 
 TEST_F(RelatorioPdfTest, LongContentFlowsOntoFurtherPagesWhole)

@@ -310,7 +310,8 @@ void TornarArquivoAntigo(TDbConnection& local)
     local.exec(QStringLiteral(
         "UPDATE config_local SET lastMod_ordem_servico = (SELECT datetime(MAX(updated_on), '-60 seconds') FROM "
         "(SELECT updated_on FROM ordem_servico_itens UNION ALL SELECT updated_on FROM ordem_servico_anexos))"));
-    for (const char* tabela : {"ordem_servico", "ordem_servico_itens", "ordem_servico_anexos"})
+    for (const char* tabela : {"ordem_servico", "ordem_servico_itens", "ordem_servico_anexos", "checklist_resposta",
+                               "ordem_campos_valor"})
         for (const char* gatilho : {"alteracoes", "alteracoes_excluido", "arquivo_anexo_alterado"})
             local.exec(QStringLiteral("DROP TRIGGER IF EXISTS tr_%1_%2")
                            .arg(QString::fromLatin1(tabela), QString::fromLatin1(gatilho)));
