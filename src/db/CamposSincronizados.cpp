@@ -89,21 +89,27 @@ QStringList ScriptGatilhosAlteracoes()
         QStringList colunas;
         QString corpo;
         for (const TCampoSincronizado& c : t->Campos) {
+            // A note already there is left alone by a condition rather than OR IGNORE: an upsert's
+            // conflict policy overrides its triggers' own, and a second change would fail on the note.
+            const QString semNota = QStringLiteral("NOT EXISTS (SELECT 1 FROM sinc_alteracoes WHERE tabela = '%1' AND "
+                                                   "registro_uuid = NEW.%2 AND campo = '%3')")
+                                        .arg(t->Nome, t->Chave, c.Nome);
             if (!c.GuardaBase) {
                 // Any write of a file counts as its change: comparing it with the old one would read
                 // both whole, and a row's other changes keep it as it is.
+                script << QStringLiteral("DROP TRIGGER IF EXISTS tr_%1_%2_alterado;").arg(t->Nome, c.Nome);
                 script << QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr_%1_%3_alterado AFTER UPDATE OF %3 ON %1 "
-                                         "WHEN NEW.Indic_Sync = 0 BEGIN INSERT OR IGNORE INTO sinc_alteracoes "
-                                         "(tabela, registro_uuid, campo, valor_base) VALUES ('%1', NEW.%2, '%3', NULL); "
+                                         "WHEN NEW.Indic_Sync = 0 BEGIN INSERT INTO sinc_alteracoes (tabela, "
+                                         "registro_uuid, campo, valor_base) SELECT '%1', NEW.%2, '%3', NULL WHERE %4; "
                                          "END;")
-                              .arg(t->Nome, t->Chave, c.Nome);
+                              .arg(t->Nome, t->Chave, c.Nome, semNota);
                 continue;
             }
             colunas << c.Nome;
             // The first change since the last exchange keeps the value the server knew.
-            corpo += QStringLiteral("INSERT OR IGNORE INTO sinc_alteracoes (tabela, registro_uuid, campo, valor_base) "
-                                    "SELECT '%1', NEW.%2, '%3', OLD.%3 WHERE OLD.%3 IS NOT NEW.%3; ")
-                         .arg(t->Nome, t->Chave, c.Nome);
+            corpo += QStringLiteral("INSERT INTO sinc_alteracoes (tabela, registro_uuid, campo, valor_base) "
+                                    "SELECT '%1', NEW.%2, '%3', OLD.%3 WHERE OLD.%3 IS NOT NEW.%3 AND %4; ")
+                         .arg(t->Nome, t->Chave, c.Nome, semNota);
         }
         // Downloads and the marks of a sent record set Indic_Sync = 1: only the device's own edits count.
         // Made anew at every start: a file of an older version may hold it over other columns.

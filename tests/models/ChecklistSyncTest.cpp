@@ -143,6 +143,11 @@ TEST_F(ChecklistSyncTest, ARequiredQuestionLeftUnansweredIsNamedUntilAnswered)
 
     TChecklistController::PreencherCampo(kOrdem, 1, QStringLiteral("R-410A"));
     EXPECT_EQ(TChecklistController::PrimeiraObrigatoriaSemResposta(kOrdem, kEmpresa).Id, 0);
+
+    // Changed again and again before a run, each change is kept (the notes of changed fields too).
+    for (const char* valor : {"R-22", "R-410A", "R-22"})
+        TChecklistController::PreencherCampo(kOrdem, 1, QString::fromLatin1(valor));
+    EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT valor FROM ordem_campos_valor")).toString(), "R-22");
 }
 
 TEST_F(ChecklistSyncTest, AnAnswerForAnItemNotOnTheDeviceWaitsWithoutHoldingUpTheOthers)

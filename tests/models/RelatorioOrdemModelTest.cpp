@@ -41,6 +41,9 @@ TEST_F(RelatorioOrdemModelTest, MakingTheReportAgainReplacesItHereAndOnTheServer
     ASSERT_TRUE(TOrdemServicoIAnexosController::UploadAnexosNaoEnviados(1, QStringLiteral("{TEC-1}"), QString()));
     EXPECT_EQ(RelatorioNoServidor(QStringLiteral("arquivo_anexo")).toByteArray(), QByteArrayLiteral("%PDF primeiro"));
 
+    // Made again and again before the next run, the last one is kept.
+    for (const QByteArray& pdf : {QByteArrayLiteral("%PDF rascunho"), QByteArrayLiteral("%PDF revisto")})
+        ASSERT_TRUE(TRelatorioOrdemController::AnexarRelatorio(kOrdem, pdf));
     ASSERT_TRUE(TRelatorioOrdemController::AnexarRelatorio(kOrdem, QByteArrayLiteral("%PDF segundo")));
     EXPECT_EQ(TOrdemServicoIAnexosController::GetCount(kOrdem), 2) << "the photo and one report";
     EXPECT_EQ(NoDispositivo(QStringLiteral("SELECT Indic_Sync FROM ordem_servico_anexos WHERE tipo = 'pdf'")).toInt(),
