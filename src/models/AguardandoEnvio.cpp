@@ -19,6 +19,9 @@ QStringList TAguardandoEnvio::Linhas() const
         linhas << Linha(Itens, QStringLiteral("1 item não enviado"), QStringLiteral("%1 itens não enviados"));
     if (Anexos > 0)
         linhas << Linha(Anexos, QStringLiteral("1 anexo não enviado"), QStringLiteral("%1 anexos não enviados"));
+    if (Respostas > 0)
+        linhas << Linha(Respostas, QStringLiteral("1 resposta de checklist ou campo não enviada"),
+                        QStringLiteral("%1 respostas de checklist e campos não enviadas"));
     if (Clientes > 0)
         linhas << Linha(Clientes, QStringLiteral("1 cliente não enviado"), QStringLiteral("%1 clientes não enviados"));
     return linhas;

@@ -7,6 +7,7 @@ struct TAguardandoEnvio {
     int Ordens = 0;
     int Itens = 0;
     int Anexos = 0;
+    int Respostas = 0; // checklist answers and custom field values
     int Clientes = 0;
 
     // "2 ordens de serviço não enviadas", one line per kind that has any.

@@ -16,13 +16,20 @@ const QString kItens =
 const QString kAnexos =
     QStringLiteral("(SELECT COUNT(*) FROM ordem_servico o JOIN ordem_servico_anexos a ON a.ordem_uuid = o.ordem_uuid "
                    "WHERE o.tecnico_uuid = :tec AND o.empresa_id = :emp AND a.Indic_Sync = 0)");
+// An order's checklist answers and custom field values, through their order's key.
+const QString kRespostas = QStringLiteral(
+    "(SELECT COUNT(*) FROM ordem_servico o JOIN checklist_resposta r ON r.ordem_uuid = o.ordem_uuid WHERE "
+    "o.tecnico_uuid = :tec AND o.empresa_id = :emp AND r.Indic_Sync = 0) + (SELECT COUNT(*) FROM ordem_servico o "
+    "JOIN ordem_campos_valor v ON v.ordem_uuid = o.ordem_uuid WHERE o.tecnico_uuid = :tec AND o.empresa_id = :emp "
+    "AND v.Indic_Sync = 0)");
 const QString kClientes = QStringLiteral(
     "(SELECT COUNT(*) FROM clientes WHERE empresa_id = :emp AND Indic_Sync = 0 "
     "AND ((created_on = updated_on AND created_by = :disp_key AND cliente_id <> 0) OR created_on <> updated_on))");
 const QString kContagem =
-    QStringLiteral("SELECT %1 + %2 + %3 + %4 AS pendentes").arg(kOrdens, kItens, kAnexos, kClientes);
-const QString kPorTipo = QStringLiteral("SELECT %1 AS ordens, %2 AS itens, %3 AS anexos, %4 AS clientes")
-                             .arg(kOrdens, kItens, kAnexos, kClientes);
+    QStringLiteral("SELECT %1 + %2 + %3 + %4 + %5 AS pendentes").arg(kOrdens, kItens, kAnexos, kRespostas, kClientes);
+const QString kPorTipo =
+    QStringLiteral("SELECT %1 AS ordens, %2 AS itens, %3 AS anexos, %4 AS respostas, %5 AS clientes")
+        .arg(kOrdens, kItens, kAnexos, kRespostas, kClientes);
 
 SqlParams Parametros(int EmpresaID, const QString& FuncionarioUUID)
 {
@@ -55,6 +62,7 @@ bool TAlteracoesPendentesModel::GetPorTipo(int EmpresaID, const QString& Funcion
         Aguardando.Ordens = t.asInteger(0, QStringLiteral("ordens"));
         Aguardando.Itens = t.asInteger(0, QStringLiteral("itens"));
         Aguardando.Anexos = t.asInteger(0, QStringLiteral("anexos"));
+        Aguardando.Respostas = t.asInteger(0, QStringLiteral("respostas"));
         Aguardando.Clientes = t.asInteger(0, QStringLiteral("clientes"));
         return true;
     } catch (const std::exception&) {

@@ -24,16 +24,21 @@ void AbrirChecklistDaOrdem(QWidget* Editor, const TContextoLogin& Contexto, cons
     });
 }
 
-bool PodeConcluir(QWidget* Editor, const TContextoLogin& Contexto, const QString& OrdemUUID, const QString& Status)
+bool PodeConcluir(QWidget* Editor, const TContextoLogin& Contexto, const QString& OrdemUUID, const QString& Status,
+                  const std::function<void(int CampoId)>& MostrarCampo)
 {
     TPendenciaObrigatoria falta;
     RunShowingErrors([&] { falta = TChecklistController::PrimeiraObrigatoriaSemResposta(OrdemUUID, Contexto.Empresa_id()); });
     if (falta.Id == 0)
         return true;
     if (!falta.DoChecklist) {
+        QPointer<QWidget> editor(Editor);
         ShowMessageDialog(QStringLiteral("Preencha o campo obrigatório «%1» antes de concluir o atendimento.")
                               .arg(falta.Texto),
-                          mtWarning, mbOK);
+                          mtWarning, mbOK, [editor, MostrarCampo, campo = falta.Id](int) {
+                              if (editor && MostrarCampo)
+                                  MostrarCampo(campo);
+                          });
         return false;
     }
     QPointer<QWidget> editor(Editor);

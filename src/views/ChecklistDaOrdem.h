@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TContextoLogin;
 class QWidget;
 
@@ -13,5 +15,7 @@ void AbrirChecklistDaOrdem(QWidget* Editor, const TContextoLogin& Contexto, cons
                            const QString& Status, bool Destacar = false, int Item = 0);
 
 // Whether the order may be concluded: every required checklist item and custom field answered.
-// When one is not, says which and, for a checklist item, takes the technician there.
-bool PodeConcluir(QWidget* Editor, const TContextoLogin& Contexto, const QString& OrdemUUID, const QString& Status);
+// When one is not, says which and takes the technician there: the checklist, or MostrarCampo with
+// the custom field's id.
+bool PodeConcluir(QWidget* Editor, const TContextoLogin& Contexto, const QString& OrdemUUID, const QString& Status,
+                  const std::function<void(int CampoId)>& MostrarCampo);

@@ -146,6 +146,9 @@ void TEditorResposta::CriarFoto()
     FSituacaoFoto = NovoRotulo(FPergunta.Respondida() ? QStringLiteral("Foto anexada") : QStringLiteral("Sem foto"), 14,
                                kCorValor, this);
     FSituacaoFoto->setObjectName(QStringLiteral("lbl_Foto"));
+    // A long file name wraps instead of widening the card past the screen.
+    FSituacaoFoto->setWordWrap(true);
+    FSituacaoFoto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* linha = new QHBoxLayout(this);
     linha->setContentsMargins(0, 0, 0, 0);
     linha->setSpacing(10);

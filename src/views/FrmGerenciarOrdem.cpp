@@ -7,6 +7,7 @@
 #include "db/DateTimeUtil.h"
 #include "ui/AppStyle.h"
 #include "ui/Dialogs.h"
+#include "ui/ShowMessage.h"
 #include "ui/FormRegistry.h"
 #include "ui/Loading.h"
 #include "ui/ModalResult.h"
@@ -21,6 +22,7 @@
 #include "views/FrmColetarAssinaturas.h"
 #include "views/FrmListarClientes.h"
 #include "views/ChecklistDaOrdem.h"
+#include "views/PainelCamposOrdem.h"
 #include "views/FrmListarOrdemAnexos.h"
 #include "views/FrmListarOrdemItens.h"
 #include "views/FrmRelatorioOrdem.h"
@@ -195,6 +197,8 @@ TFrmGerenciarOrdem::TFrmGerenciarOrdem(QWidget* parent) : TTvkForm(parent)
     ferramentas->addSpacing(10);
     ferramentas->addWidget(lyt_Cliente);
     ferramentas->addWidget(Layout3);
+    pnl_Campos = new TPainelCamposOrdem;
+    ferramentas->addWidget(pnl_Campos);
     ferramentas->addStretch(1);
     ferramentas->addWidget(lyt_ItensOrdem);
     ferramentas->addWidget(lty_AcaoStatus);
@@ -297,6 +301,18 @@ void TFrmGerenciarOrdem::CarregarOrdem()
     FCliente_id = cliente.Codigo;
     setCliente_Nome(cliente.Razao);
     FCliente_uuid = cliente.UUID_Cliente;
+    CarregarCampos();
+}
+
+void TFrmGerenciarOrdem::CarregarCampos()
+{
+    if (FAcao != AcaoDetalhes)
+        return;
+    const QString status = FOrdem_Status.toUpper();
+    const bool encerrada = status == QLatin1String("CONCLUIDA") || status == QLatin1String("CANCELADA");
+    RunShowingErrors([&] { pnl_Campos->Carregar(FOrdem_Uuid, Empresa_id(), encerrada); });
+    // The details grow by the fields they show.
+    lyt_tools->setFixedHeight(kAlturaFerramentas + (pnl_Campos->isVisible() ? pnl_Campos->sizeHint().height() : 0));
 }
 
 void TFrmGerenciarOrdem::AplicarStatus()
@@ -390,7 +406,7 @@ void TFrmGerenciarOrdem::sbtn_AcaoOrdemStatusClick()
             setModalResult(mrOk);
         }
     } else if (status == QLatin1String("EM_ANDAMENTO")) {
-        if (PodeConcluir(this, *this, FOrdem_Uuid, FOrdem_Status))
+        if (PodeConcluir(this, *this, FOrdem_Uuid, FOrdem_Status, [this](int campo) { pnl_Campos->Destacar(campo); }))
             ValidarAssinaturas();
     }
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class QLabel;
+class TPainelCamposOrdem;
 class QWidget;
 class TBotaoImagem;
 class TTvkButton;
@@ -60,6 +61,8 @@ public:
     //   shown.
     void sbtn_AnexosClick();
     void sbtn_ChecklistClick();
+    // The order's custom fields, in the details only.
+    void CarregarCampos();
     //   the signature overview TFrmColetarAssinaturas with Ordem_Uuid; when it closes
     //   with OK (both signatures present) its close procedure calls AssinaturasColetadas.
     void ValidarAssinaturas();
@@ -85,6 +88,7 @@ public:
     QWidget* lty_AcaoEdicao;
     TTvkButton* sbtn_Anexos;
     TTvkButton* sbtn_Checklist;
+    TPainelCamposOrdem* pnl_Campos;
     TTvkButton* sbtn_AdItemOrdem;
     TTvkButton* sbtn_CancelarOrdem;
     TTvkButton* sbtn_AcaoOrdemStatus;

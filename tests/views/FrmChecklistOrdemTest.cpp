@@ -33,6 +33,9 @@ protected:
                  "(104, 10, 4, 'Data da última troca do filtro', 'data', NULL, 0), "
                  "(105, 10, 5, 'Observações', 'texto', NULL, 0), "
                  "(111, 11, 1, 'Local conferido com o cliente', 'sim_nao', NULL, 1)",
+                 "INSERT INTO campos_personalizados (id, empresa_id, nome, tipo, opcoes, obrigatorio, posicao) VALUES "
+                 "(1, 1, 'Gás refrigerante', 'lista', 'R-22\nR-410A', 1, 1), "
+                 "(2, 1, 'Número de série do equipamento', 'texto', NULL, 0, 2)",
              })
             dm->conexao.exec(QString::fromUtf8(sql));
     }
@@ -199,6 +202,14 @@ TEST_F(FrmChecklistOrdemTest, ConcludingIsRefusedWhileARequiredItemHasNoAnswerAn
     DigitarResposta(tela, 102, QStringLiteral("4"));
     Clicar(tela, "sbtn_Salvar");
     ASSERT_TRUE(WaitUntil([&] { return !tela || !tela->isVisible(); }));
+
+    // Then the required custom field, which the details show in place.
+    Clicar(editor, "sbtn_AcaoOrdemStatus");
+    Responder(QStringLiteral("Preencha o campo obrigatório «Gás refrigerante» antes de concluir o atendimento."), mrOk);
+    EXPECT_EQ(FrmColetarAssinaturas, nullptr);
+    auto* gas = editor->findChild<QWidget*>(QStringLiteral("Campo_1"));
+    ASSERT_NE(gas, nullptr);
+    Tocar(gas->findChild<QAbstractButton*>(QStringLiteral("sbtn_Resposta_1")));
     Clicar(editor, "sbtn_AcaoOrdemStatus");
     ASSERT_TRUE(WaitUntil([] { return FrmColetarAssinaturas != nullptr; })) << "now the signatures are asked for";
     FrmColetarAssinaturas->setModalResult(mrCancel);
@@ -234,5 +245,37 @@ TEST_F(FrmChecklistOrdemTest, AConcludedOrdersChecklistIsOnlyShown)
     EXPECT_FALSE(sim->isEnabled());
     EXPECT_TRUE(Cartao(tela, 102)->findChild<QLineEdit*>(QStringLiteral("edt_Resposta"))->isReadOnly());
     Sair(tela, "sbtn_voltar", true);
+    editor->close();
+}
+
+TEST_F(FrmChecklistOrdemTest, TheCustomFieldsAreEditedInPlaceInTheOrdersDetails)
+{
+    const QString ordem = Ordem(QStringLiteral("EM_ANDAMENTO"));
+    TFrmGerenciarOrdem* editor = AbrirEditor(ordem);
+    auto* gas = editor->findChild<QWidget*>(QStringLiteral("Campo_1"));
+    auto* serie = editor->findChild<QWidget*>(QStringLiteral("Campo_2"));
+    ASSERT_NE(gas, nullptr);
+    ASSERT_NE(serie, nullptr);
+    Tocar(gas->findChild<QAbstractButton*>(QStringLiteral("sbtn_Resposta_0")));
+    Digitar(serie->findChild<QLineEdit*>(QStringLiteral("edt_Resposta")), QStringLiteral("SN 4471-B"));
+    SaveScreenshot(editor, "FrmGerenciarOrdem-campos-personalizados");
+    const TMemTable valores = dm->conexao.query(
+        QStringLiteral("SELECT campo_id, valor, Indic_Sync FROM ordem_campos_valor WHERE ordem_uuid = :o ORDER BY campo_id"),
+        {{QStringLiteral("o"), ordem}});
+    ASSERT_EQ(valores.rowCount(), 2);
+    EXPECT_EQ(valores.asString(0, "valor"), "R-22");
+    EXPECT_EQ(valores.asString(1, "valor"), "SN 4471-B");
+    EXPECT_EQ(valores.asInteger(1, "Indic_Sync"), 0) << "to be sent at the next run";
+    editor->close();
+
+    // A concluded order shows them without taking changes.
+    dm->conexao.exec(QStringLiteral("UPDATE ordem_servico SET status = 'CONCLUIDA'"));
+    editor = AbrirEditor(ordem);
+    serie = editor->findChild<QWidget*>(QStringLiteral("Campo_2"));
+    ASSERT_NE(serie, nullptr);
+    EXPECT_TRUE(serie->findChild<QLineEdit*>(QStringLiteral("edt_Resposta"))->isReadOnly());
+    EXPECT_FALSE(editor->findChild<QWidget*>(QStringLiteral("Campo_1"))
+                     ->findChild<QAbstractButton*>(QStringLiteral("sbtn_Resposta_0"))
+                     ->isEnabled());
     editor->close();
 }
