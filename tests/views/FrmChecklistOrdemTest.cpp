@@ -128,7 +128,7 @@ TEST_F(FrmChecklistOrdemTest, AChecklistIsAnsweredWithTapsAndKeysAndKeptOnSave)
     const QString ordem = Ordem(QStringLiteral("EM_ANDAMENTO"));
     TFrmGerenciarOrdem* editor = AbrirEditor(ordem);
     Clicar(editor, "sbtn_Checklist");
-    TFrmChecklistOrdem* tela = Checklist();
+    QPointer<TFrmChecklistOrdem> tela = Checklist();
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(tela->findChild<QLabel*>(QStringLiteral("lbl_Modelo"))->text(), "Preventiva de câmara fria");
     EXPECT_EQ(Progresso(tela), "0 de 5 respondidas");
@@ -192,7 +192,7 @@ TEST_F(FrmChecklistOrdemTest, ConcludingIsRefusedWhileARequiredItemHasNoAnswerAn
     Responder(QStringLiteral("Responda o item obrigatório do checklist «Temperatura interna (°C)» antes de concluir o "
                              "atendimento."),
               mrOk);
-    TFrmChecklistOrdem* tela = Checklist();
+    QPointer<TFrmChecklistOrdem> tela = Checklist();
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(FrmColetarAssinaturas, nullptr) << "no signatures before the checklist is done";
     auto* fundo = qobject_cast<TTvkRectangle*>(Cartao(tela, 102)->findChild<TTvkRectangle*>());
@@ -221,7 +221,7 @@ TEST_F(FrmChecklistOrdemTest, AnOrderWithoutAChecklistOffersTheCompanysTemplates
     const QString ordem = Ordem(QStringLiteral("ABERTA"), 0);
     TFrmGerenciarOrdem* editor = AbrirEditor(ordem);
     Clicar(editor, "sbtn_Checklist");
-    TFrmChecklistOrdem* tela = Checklist();
+    QPointer<TFrmChecklistOrdem> tela = Checklist();
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(tela->findChild<QLabel*>(QStringLiteral("lbl_Modelo"))->text(),
               "Esta ordem não tem checklist. Escolha um modelo:");
@@ -238,7 +238,7 @@ TEST_F(FrmChecklistOrdemTest, AConcludedOrdersChecklistIsOnlyShown)
     const QString ordem = Ordem(QStringLiteral("CONCLUIDA"));
     TFrmGerenciarOrdem* editor = AbrirEditor(ordem);
     Clicar(editor, "sbtn_Checklist");
-    TFrmChecklistOrdem* tela = Checklist();
+    QPointer<TFrmChecklistOrdem> tela = Checklist();
     ASSERT_NE(tela, nullptr);
     EXPECT_FALSE(tela->findChild<QAbstractButton*>(QStringLiteral("sbtn_Salvar"))->isVisible());
     auto* sim = Cartao(tela, 101)->findChild<QAbstractButton*>(QStringLiteral("sbtn_Resposta_0"));
